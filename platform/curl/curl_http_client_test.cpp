@@ -1,0 +1,200 @@
+#include "platform/curl/curl_http_client.h"
+
+#include <chrono>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "platform/curl/test_http_server.h"
+
+namespace ludo {
+namespace {
+
+// Polls as the frame loop would until every id has an answer (or a generous cap runs out).
+std::vector<std::optional<HttpResponse>> RunUntilAnswered(HttpClient& client,
+                                                          const std::vector<HttpRequestId>& ids) {
+  std::vector<std::optional<HttpResponse>> answers(ids.size());
+  for (int frame = 0; frame < 20000; ++frame) {
+    client.Poll();
+    bool all = true;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+      if (!answers[i]) answers[i] = client.Take(ids[i]);
+      all = all && answers[i].has_value();
+    }
+    if (all) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return answers;
+}
+
+HttpResponse RunOne(HttpClient& client, HttpRequest request) {
+  auto answers = RunUntilAnswered(client, {client.Start(std::move(request))});
+  EXPECT_TRUE(answers[0].has_value()) << "no answer";
+  return answers[0].value_or(HttpResponse{});
+}
+
+class CurlHttpClientTest : public ::testing::Test {
+ protected:
+  TestHttpServer server_;
+  std::unique_ptr<HttpClient> client_ = NewCurlHttpClient();
+};
+
+TEST_F(CurlHttpClientTest, QuerySpaceArrivesAsPercent20AndSeparatorsUnchanged) {
+  HttpRequest request;
+  request.url = server_.Url("/api/User/UserDetails?userid=" + std::string("LL 100&x=a/b:c"));
+  request.headers = {{"SecretKey", "K1"}};
+  HttpResponse response = RunOne(*client_, request);
+  EXPECT_EQ(response.status, 200);
+  EXPECT_FALSE(response.transfer_failed);
+  EXPECT_FALSE(response.status_error);
+  EXPECT_EQ(response.body, "ok");
+  ASSERT_EQ(server_.received().size(), 1u);
+  auto got = server_.received()[0];
+  EXPECT_EQ(got.method, "GET");
+  EXPECT_EQ(got.target, "/api/User/UserDetails?userid=LL%20100&x=a/b:c");
+  EXPECT_EQ(got.headers["secretkey"], "K1");
+}
+
+// Undoes application/x-www-form-urlencoded, as a server would.
+std::string FormDecode(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '+') {
+      out.push_back(' ');
+    } else if (text[i] == '%' && i + 2 < text.size()) {
+      out.push_back(static_cast<char>(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16)));
+      i += 2;
+    } else {
+      out.push_back(text[i]);
+    }
+  }
+  return out;
+}
+
+TEST_F(CurlHttpClientTest, FormPostCarriesHeadersAndBase64SurvivesDecoding) {
+  const std::string base64 = "iVBORw0K+Ggo/AAA=";
+  HttpRequest request;
+  request.method = HttpMethod::kPost;
+  request.url = server_.Url("/api/MyProfile/AdharFront");
+  request.headers = {{"Cache-Control", "no-cache"},
+                     {"Content-Type", "application/x-www-form-urlencoded"},
+                     {"SecretKey", "K2"}};
+  request.body = FormEncode({{"userid", "LL100"}, {"image", base64}, {"note", ""}});
+  HttpResponse response = RunOne(*client_, request);
+  EXPECT_EQ(response.status, 200);
+  ASSERT_EQ(server_.received().size(), 1u);
+  auto got = server_.received()[0];
+  EXPECT_EQ(got.method, "POST");
+  EXPECT_EQ(got.headers["cache-control"], "no-cache");
+  EXPECT_EQ(got.headers["content-type"], "application/x-www-form-urlencoded");
+  EXPECT_EQ(got.headers["secretkey"], "K2");
+  EXPECT_EQ(got.body.rfind("&note="), got.body.size() - 6);
+  auto image_begin = got.body.find("image=") + 6;
+  auto image_end = got.body.find('&', image_begin);
+  std::string image = got.body.substr(image_begin, image_end - image_begin);
+  EXPECT_EQ(image.find_first_of("+/="), std::string::npos) << image;  // percent-encoded on the wire
+  EXPECT_EQ(FormDecode(image), base64);
+}
+
+TEST_F(CurlHttpClientTest, QueryPostSendsEmptyBodyWithItsContentType) {
+  HttpRequest request;
+  request.method = HttpMethod::kPost;
+  request.url = server_.Url("/api/AccountAPI/Game_Begin?username=LL100");
+  request.content_type = "application/x-www-form-urlencoded";
+  RunOne(*client_, request);
+  ASSERT_EQ(server_.received().size(), 1u);
+  auto got = server_.received()[0];
+  EXPECT_EQ(got.method, "POST");
+  EXPECT_EQ(got.body, "");
+  EXPECT_EQ(got.headers["content-type"], "application/x-www-form-urlencoded");
+  EXPECT_EQ(got.headers.count("expect"), 0u);
+}
+
+TEST_F(CurlHttpClientTest, RedirectIsFollowed) {
+  HttpRequest request;
+  request.url = server_.Url("/redirect");
+  HttpResponse response = RunOne(*client_, request);
+  EXPECT_EQ(response.status, 200);
+  ASSERT_EQ(server_.received().size(), 2u);
+  EXPECT_EQ(server_.received()[1].target, "/landed");
+}
+
+TEST_F(CurlHttpClientTest, Status500SetsStatusFlagAndKeepsBody) {
+  HttpRequest request;
+  request.url = server_.Url("/status/500");
+  HttpResponse response = RunOne(*client_, request);
+  EXPECT_EQ(response.status, 500);
+  EXPECT_TRUE(response.status_error);
+  EXPECT_FALSE(response.transfer_failed);
+  EXPECT_EQ(response.body, R"({"success":"true"})");
+}
+
+TEST_F(CurlHttpClientTest, TransferFailuresSetTheTransferFlag) {
+  const std::string refused = "http://127.0.0.1:" + std::to_string(TestHttpServer::UnusedPort()) + "/x";
+  for (const std::string& url : {refused, std::string("file:///etc/passwd"), std::string()}) {
+    HttpRequest request;
+    request.url = url;
+    HttpResponse response = RunOne(*client_, request);
+    EXPECT_TRUE(response.transfer_failed) << url;
+    EXPECT_FALSE(response.status_error) << url;
+    EXPECT_FALSE(response.error.empty()) << url;
+    EXPECT_TRUE(response.body.empty()) << url;
+  }
+}
+
+TEST_F(CurlHttpClientTest, TwoTransfersInFlightTogetherBothComplete) {
+  // Each /pair request is answered only once the other has arrived too.
+  HttpRequest a, b;
+  a.url = server_.Url("/pair?n=1");
+  b.url = server_.Url("/pair?n=2");
+  auto answers = RunUntilAnswered(*client_, {client_->Start(a), client_->Start(b)});
+  for (const auto& answer : answers) {
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(answer->status, 200);
+    EXPECT_EQ(answer->body, "paired");
+  }
+  EXPECT_EQ(client_->Outstanding(), 0);
+}
+
+TEST_F(CurlHttpClientTest, CancelledTransferNeverReports) {
+  HttpRequest held;
+  held.url = server_.Url("/hold");
+  HttpRequestId held_id = client_->Start(held);
+  for (int frame = 0; frame < 20000 && server_.held() == 0; ++frame) {
+    client_->Poll();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_EQ(server_.held(), 1);
+  client_->Cancel(held_id);
+  server_.ReleaseHeld();
+
+  HttpRequest later;
+  later.url = server_.Url("/later");
+  HttpResponse response = RunOne(*client_, later);
+  EXPECT_EQ(response.status, 200);
+  for (int frame = 0; frame < 50; ++frame) client_->Poll();
+  EXPECT_FALSE(client_->Take(held_id).has_value());
+  EXPECT_EQ(client_->Outstanding(), 0);
+}
+
+TEST_F(CurlHttpClientTest, AnswerIsHandedOverOnce) {
+  HttpRequest request;
+  request.url = server_.Url("/once");
+  HttpRequestId id = client_->Start(request);
+  EXPECT_FALSE(client_->Take(id).has_value());  // nothing before the transfer has run
+  auto answers = RunUntilAnswered(*client_, {id});
+  ASSERT_TRUE(answers[0].has_value());
+  EXPECT_FALSE(client_->Take(id).has_value());
+}
+
+TEST_F(CurlHttpClientTest, HeaderWithLineBreakIsRefused) {
+  HttpRequest request;
+  request.url = server_.Url("/x");
+  request.headers = {{"SecretKey", "K\r\nX-Injected: 1"}};
+  HttpResponse response = RunOne(*client_, request);
+  EXPECT_TRUE(response.transfer_failed);
+  EXPECT_TRUE(server_.received().empty());
+}
+
+}  // namespace
+}  // namespace ludo
