@@ -1,0 +1,69 @@
+#include "engine/ui/pointer_dispatch.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/game_object.h"
+#include "engine/testing/test_runtime.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
+
+namespace ludo {
+namespace {
+
+struct DispatchTest : ::testing::Test {
+  testing::TestRuntime rt;
+  GameObject* MakeButton(const char* name, Rect r, int* clicks) {
+    GameObject* o = GameObject::Create(name);
+    o->transform().anchorMin = o->transform().anchorMax = {0, 0};
+    o->transform().pivot = {0, 0};
+    o->transform().localPosition = {r.x, r.y, 0};
+    o->transform().sizeDelta = {r.width, r.height};
+    o->AddComponent<Image>();
+    o->AddComponent<Button>()->onClick.Add([clicks] { ++*clicks; });
+    return o;
+  }
+};
+
+TEST_F(DispatchTest, TopmostTargetTakesTheClickAndPanelsBlock) {
+  int below = 0, above = 0;
+  MakeButton("Below", {0, 0, 200, 200}, &below);
+  GameObject* top = MakeButton("Above", {100, 100, 200, 200}, &above);
+  rt.runtime().input().PointerClick({150, 150});
+  rt.runtime().input().PointerClick({50, 50});
+  rt.Step();
+  EXPECT_EQ(above, 1);
+  EXPECT_EQ(below, 1);
+
+  top->GetComponent<Button>()->interactable = false;
+  rt.runtime().input().PointerClick({150, 150});
+  rt.Step();
+  EXPECT_EQ(above, 1) << "a non-interactable button ignores the press";
+  EXPECT_EQ(below, 1) << "and still covers what lies beneath";
+}
+
+TEST_F(DispatchTest, ClickFocusesFieldTextAndKeysGoThere) {
+  GameObject* o = GameObject::Create("Field");
+  o->transform().Place({0.5f, 0.5f}, {400, 80});
+  auto* field = o->AddComponent<InputField>();
+  field->characterLimit = 4;
+  std::string submitted;
+  field->onSubmit.Add([&](const std::string& s) { submitted = s; });
+  Input& in = rt.runtime().input();
+  in.Push({InputEvent::Kind::kText, {}, "ab"});
+  rt.Step();
+  EXPECT_EQ(field->text(), "") << "no focus yet";
+  in.PointerClick({360, 640});
+  in.Push({InputEvent::Kind::kText, {}, "aé"});
+  in.Push({InputEvent::Kind::kText, {}, "xyz"});
+  in.Push({InputEvent::Kind::kBackspace, {}, {}});
+  in.Push({InputEvent::Kind::kEnter, {}, {}});
+  rt.Step();
+  EXPECT_EQ(field->text(), "aéx");
+  EXPECT_EQ(submitted, "aéx");
+  o->SetActive(false);
+  EXPECT_EQ(in.focused(), nullptr);
+}
+
+}  // namespace
+}  // namespace ludo
