@@ -8,7 +8,6 @@
 namespace ludo {
 
 class HttpClient;
-class RealtimeClientFactory;
 class Preferences;
 class AudioDevice;
 class ImageCodec;
