@@ -1,0 +1,53 @@
+// The game server: its network loop, the listener and the shared state, put together.
+//
+// `Create` binds the listening socket at once (so the port is known before `Run`). `Run` serves on
+// the calling thread until the server has stopped. `Stop` may be called from any thread, or comes
+// from SIGINT/SIGTERM once `HandleSignals` was called: it stops accepting, closes every connection
+// with the reason "server shutting down", destroys the extensions and returns from `Run` when the
+// connections are gone or the grace time is over.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/signal_set.hpp>
+#include <boost/asio/steady_timer.hpp>
+
+#include "server/game/extension.h"
+#include "server/game/game_config.h"
+#include "server/game/listener.h"
+#include "server/game/session_registry.h"
+#include "server/game/world.h"
+
+namespace ludo::game {
+
+class GameServer {
+ public:
+  // nullptr with `error` set when the settings name an unknown extension or the address is unusable.
+  static std::unique_ptr<GameServer> Create(const GameConfig& config, const ExtensionRegistry& registry,
+                                            std::string* error);
+  ~GameServer();
+
+  std::uint16_t port() const { return listener_->port(); }
+  void HandleSignals();
+  void Run();
+  void Stop();
+
+ private:
+  explicit GameServer(const GameConfig& config);
+  void BeginShutdown();
+
+  GameConfig config_;
+  std::unique_ptr<boost::asio::io_context> ioc_;
+  SessionRegistry registry_;
+  std::unique_ptr<World> world_;
+  std::unique_ptr<ServerContext> context_;
+  std::shared_ptr<Listener> listener_;
+  std::unique_ptr<boost::asio::signal_set> signals_;
+  std::unique_ptr<boost::asio::steady_timer> grace_;
+  bool stopping_ = false;
+};
+
+}  // namespace ludo::game

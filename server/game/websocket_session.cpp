@@ -1,0 +1,210 @@
+#include "server/game/websocket_session.h"
+
+#include <spdlog/spdlog.h>
+
+#include "proto/frame_codec.h"
+#include "server/game/events.h"
+
+namespace ludo::game {
+
+namespace beast = boost::beast;
+namespace websocket = beast::websocket;
+using websocket::close_code;
+
+namespace {
+
+// Errors that only mean the peer or we ended the connection.
+bool IsNormalEnd(beast::error_code ec) {
+  return ec == websocket::error::closed || ec == boost::asio::error::operation_aborted ||
+         ec == boost::asio::error::eof || ec == boost::asio::error::connection_reset ||
+         ec == boost::asio::error::broken_pipe || ec == beast::error::timeout ||
+         ec == boost::asio::error::bad_descriptor || ec == boost::asio::error::not_connected;
+}
+
+Frame WelcomeFrame(const codec::Limits& limits) {
+  wire::ServerMessage m;
+  auto* welcome = m.mutable_welcome();
+  welcome->set_protocol_version(codec::kProtocolVersion);
+  welcome->set_server("ludo-game-server");
+  auto* l = welcome->mutable_limits();
+  l->set_max_frame_bytes(limits.max_frame_bytes);
+  l->set_max_keys(limits.max_keys);
+  l->set_max_text_bytes(limits.max_text_bytes);
+  l->set_max_name_bytes(limits.max_name_bytes);
+  l->set_max_array_items(limits.max_array_items);
+  l->set_max_depth(limits.max_depth);
+  l->set_max_user_variables(limits.max_user_variables);
+  return MakeFrame(m);
+}
+
+}  // namespace
+
+WebSocketSession::WebSocketSession(beast::tcp_stream&& stream, ServerContext& context)
+    : ws_(std::move(stream)),
+      buffer_(static_cast<std::size_t>(context.config.limits.max_frame_bytes) + 1),
+      context_(context),
+      connection_{context.world, *this, kNoUser},
+      budget_(static_cast<double>(context.config.requests_per_second),
+              static_cast<double>(context.config.request_burst), TokenBucket::Clock::now()) {
+  beast::error_code ec;
+  auto endpoint = beast::get_lowest_layer(ws_).socket().remote_endpoint(ec);
+  remote_ = ec ? "?" : endpoint.address().to_string() + ":" + std::to_string(endpoint.port());
+}
+
+WebSocketSession::~WebSocketSession() {
+  Detach();
+  if (registered_) context_.registry.Remove(this);
+}
+
+void WebSocketSession::Run(beast::http::request<beast::http::string_body> request) {
+  registered_ = context_.registry.Add(this);
+  if (!registered_) {
+    beast::get_lowest_layer(ws_).close();
+    return;
+  }
+  beast::get_lowest_layer(ws_).expires_never();
+  websocket::stream_base::timeout timeout;
+  timeout.handshake_timeout = std::chrono::milliseconds(context_.config.handshake_timeout_ms);
+  timeout.idle_timeout = std::chrono::milliseconds(context_.config.idle_timeout_ms);
+  timeout.keep_alive_pings = true;
+  ws_.set_option(timeout);
+  ws_.set_option(websocket::stream_base::decorator([](websocket::response_type& res) {
+    res.set(beast::http::field::server, "ludo-game-server");
+  }));
+  // Messages are read piecewise and measured here, so that an oversized one is refused with a
+  // reason instead of failing the stream.
+  ws_.read_message_max(0);
+  ws_.binary(true);
+  ws_.async_accept(request, beast::bind_front_handler(&WebSocketSession::OnAccept, shared_from_this()));
+}
+
+void WebSocketSession::OnAccept(beast::error_code ec) {
+  if (ec) {
+    spdlog::debug("{}: WebSocket handshake failed: {}", remote_, ec.message());
+    return;
+  }
+  open_ = true;
+  Send(WelcomeFrame(context_.config.limits));
+  DoRead();
+}
+
+void WebSocketSession::DoRead() {
+  // At most one byte past the limit is ever held: enough to know the frame is too big.
+  std::size_t room = std::min<std::size_t>(buffer_.max_size() - buffer_.size(), 16 * 1024);
+  ws_.async_read_some(buffer_.prepare(room),
+                      beast::bind_front_handler(&WebSocketSession::OnRead, shared_from_this()));
+}
+
+void WebSocketSession::OnRead(beast::error_code ec, std::size_t bytes) {
+  buffer_.commit(bytes);
+  if (ec) {
+    if (!IsNormalEnd(ec)) spdlog::info("{}: read failed: {}", remote_, ec.message());
+    Detach();
+    return;
+  }
+  if (!open_) return;  // closing: what still arrives is not served
+  if (buffer_.size() > static_cast<std::size_t>(context_.config.limits.max_frame_bytes)) {
+    Close(close_code::too_big,
+          "frame larger than " + std::to_string(context_.config.limits.max_frame_bytes) + " bytes");
+    return;
+  }
+  if (!ws_.is_message_done()) {
+    DoRead();
+    return;
+  }
+  if (!ws_.got_binary()) {
+    Close(close_code::unknown_data, "binary frames only");
+    return;
+  }
+  if (!budget_.Take(TokenBucket::Clock::now())) {
+    Close(close_code::policy_error, "too many requests");
+    return;
+  }
+  auto data = buffer_.cdata();
+  std::string_view frame(static_cast<const char*>(data.data()), data.size());
+  wire::ClientMessage message;
+  std::string error;
+  bool ok = codec::DecodeClientFrame(frame, context_.config.limits, &message, &error);
+  buffer_.consume(buffer_.size());
+  if (!ok) {
+    Close(close_code::protocol_error, error);
+    return;
+  }
+  std::string refusal = Dispatch(connection_, message);
+  if (!refusal.empty()) {
+    Close(close_code::policy_error, refusal);
+    return;
+  }
+  DoRead();
+}
+
+void WebSocketSession::Send(Frame frame) {
+  if (!open_) return;
+  if (queued_bytes_ + frame->size() > static_cast<std::size_t>(context_.config.send_queue_bytes)) {
+    // Never from inside the shared state's loop: the drop leaves the shared state.
+    boost::asio::post(ws_.get_executor(), [self = shared_from_this()] { self->Drop("send queue full"); });
+    open_ = false;
+    return;
+  }
+  queued_bytes_ += frame->size();
+  queue_.push_back(std::move(frame));
+  if (!writing_) DoWrite();
+}
+
+void WebSocketSession::DoWrite() {
+  writing_ = true;
+  ws_.async_write(boost::asio::buffer(*queue_.front()),
+                  beast::bind_front_handler(&WebSocketSession::OnWrite, shared_from_this()));
+}
+
+void WebSocketSession::OnWrite(beast::error_code ec, std::size_t) {
+  writing_ = false;
+  if (ec) {
+    if (!IsNormalEnd(ec)) spdlog::info("{}: write failed: {}", remote_, ec.message());
+    Detach();
+    return;
+  }
+  queued_bytes_ -= queue_.front()->size();
+  queue_.pop_front();
+  if (!open_) {  // closing: the close frame goes next, nothing after it
+    queue_.clear();
+    queued_bytes_ = 0;
+    return;
+  }
+  if (!queue_.empty()) DoWrite();
+}
+
+void WebSocketSession::Kick(std::string reason) {
+  boost::asio::post(ws_.get_executor(), [self = shared_from_this(), reason = std::move(reason)] {
+    self->Close(close_code::policy_error, reason);
+  });
+}
+
+void WebSocketSession::CloseForShutdown() { Close(close_code::going_away, "server shutting down"); }
+
+void WebSocketSession::Close(close_code code, std::string reason) {
+  if (!open_) return;
+  open_ = false;
+  if (code != close_code::going_away) spdlog::info("{}: closed: {}", remote_, reason);
+  Detach();
+  if (reason.size() > 120) reason.resize(120);  // a close frame's reason has room for 123 bytes
+  ws_.async_close(websocket::close_reason(code, reason), [self = shared_from_this()](beast::error_code) {
+    beast::get_lowest_layer(self->ws_).close();
+  });
+}
+
+void WebSocketSession::Drop(const char* why) {
+  spdlog::info("{}: dropped: {}", remote_, why);
+  open_ = false;
+  Detach();
+  beast::get_lowest_layer(ws_).close();
+}
+
+void WebSocketSession::Detach() {
+  if (connection_.user == kNoUser) return;
+  UserId user = connection_.user;
+  connection_.user = kNoUser;
+  context_.world.Disconnect(user);
+}
+
+}  // namespace ludo::game

@@ -1,0 +1,66 @@
+// One client's WebSocket connection: the read loop, the bounded send queue and the close.
+//
+// Every binary frame is decoded and checked (proto/frame_codec.h), counted against the
+// connection's request budget and dispatched (request_handlers.h). A frame that breaks the
+// protocol closes this connection with a close frame whose reason text says why; the shared state
+// hears of it as a lost connection, and nobody else is disturbed. Frames to the client wait in a
+// queue bounded in bytes: a client that does not read fast enough is dropped when it overflows,
+// without a close handshake, and no other client ever waits for it. Idle connections are pinged
+// and closed after the idle time-out.
+#pragma once
+
+#include <deque>
+#include <memory>
+#include <string>
+
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/websocket.hpp>
+
+#include "server/game/peer.h"
+#include "server/game/request_handlers.h"
+#include "server/game/server_context.h"
+#include "server/game/token_bucket.h"
+
+namespace ludo::game {
+
+class WebSocketSession : public std::enable_shared_from_this<WebSocketSession>,
+                         public Peer,
+                         public Closable {
+ public:
+  WebSocketSession(boost::beast::tcp_stream&& stream, ServerContext& context);
+  ~WebSocketSession() override;
+
+  // Completes the WebSocket handshake for `request`, sends Welcome and starts reading.
+  void Run(boost::beast::http::request<boost::beast::http::string_body> request);
+
+  void Send(Frame frame) override;
+  void Kick(std::string reason) override;
+  void CloseForShutdown() override;
+
+ private:
+  void OnAccept(boost::beast::error_code ec);
+  void DoRead();
+  void OnRead(boost::beast::error_code ec, std::size_t bytes);
+  void DoWrite();
+  void OnWrite(boost::beast::error_code ec, std::size_t bytes);
+  // Leaves the shared state, then sends a close frame with `code` and `reason`.
+  void Close(boost::beast::websocket::close_code code, std::string reason);
+  // Leaves the shared state and drops the TCP connection at once.
+  void Drop(const char* why);
+  void Detach();
+
+  boost::beast::websocket::stream<boost::beast::tcp_stream> ws_;
+  boost::beast::flat_buffer buffer_;
+  ServerContext& context_;
+  Connection connection_;
+  TokenBucket budget_;
+  std::deque<Frame> queue_;
+  std::size_t queued_bytes_ = 0;
+  std::string remote_;
+  bool registered_ = false;
+  bool open_ = false;     // handshake done, not closing
+  bool writing_ = false;
+};
+
+}  // namespace ludo::game
