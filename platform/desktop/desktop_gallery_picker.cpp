@@ -125,6 +125,9 @@ class DesktopGalleryPicker : public GalleryPicker {
 DesktopGalleryOptions DesktopGalleryOptions::FromEnvironment() {
   DesktopGalleryOptions options;
   if (const char* file = std::getenv("LUDO_GALLERY_FILE")) options.fallback_file = file;
+  // Without a display zenity cannot show a dialog, and its exit would look like a closed one.
+  auto set = [](const char* name) { return std::getenv(name) && *std::getenv(name); };
+  if (!set("DISPLAY") && !set("WAYLAND_DISPLAY")) options.chooser.clear();
   return options;
 }
 

@@ -18,10 +18,11 @@
 namespace ludo {
 
 struct DesktopGalleryOptions {
-  std::string chooser = "zenity";  // looked up on PATH unless it holds a '/'
+  std::string chooser = "zenity";  // looked up on PATH unless it holds a '/'; empty for none
   std::string fallback_file;       // the picture taken when no chooser works; empty for none
 
-  // The defaults, with fallback_file from the environment variable LUDO_GALLERY_FILE.
+  // The defaults, with fallback_file from the environment variable LUDO_GALLERY_FILE, and no
+  // chooser when neither DISPLAY nor WAYLAND_DISPLAY is set (a headless run).
   static DesktopGalleryOptions FromEnvironment();
 };
 

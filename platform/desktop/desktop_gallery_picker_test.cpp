@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/desktop/scoped_env.h"
 #include "platform/desktop/temp_folder.h"
 #include "platform/fake/fake_debug_log.h"
 #include "platform/stb/stb_image_codec.h"
@@ -106,6 +107,27 @@ TEST_F(DesktopGalleryPickerTest, ChooserGetsTitleAndImageFilterAsSeparateArgumen
   while (std::getline(in, line)) got.push_back(line);
   EXPECT_EQ(got, (std::vector<std::string>{"--file-selection", "--title=Pick a card; $(x)",
                                            "--file-filter=Images | *.png *.PNG *.jpg *.jpeg *.JPG *.JPEG"}));
+}
+
+TEST(DesktopGalleryOptions, FromEnvironment) {
+  struct Case {
+    const char* display;
+    const char* wayland;
+    const char* file;
+    std::string want_chooser, want_fallback;
+  } cases[] = {
+      {":0", nullptr, "/tmp/card.png", "zenity", "/tmp/card.png"},
+      {nullptr, "wayland-0", nullptr, "zenity", ""},
+      {nullptr, nullptr, "/tmp/card.png", "", "/tmp/card.png"},
+      {"", "", nullptr, "", ""},
+  };
+  for (const auto& c : cases) {
+    ScopedEnv display("DISPLAY", c.display), wayland("WAYLAND_DISPLAY", c.wayland),
+        file("LUDO_GALLERY_FILE", c.file);
+    DesktopGalleryOptions options = DesktopGalleryOptions::FromEnvironment();
+    EXPECT_EQ(options.chooser, c.want_chooser);
+    EXPECT_EQ(options.fallback_file, c.want_fallback);
+  }
 }
 
 }  // namespace
