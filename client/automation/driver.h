@@ -1,0 +1,75 @@
+// Driver: runs an automation script against the live screens, one step a line, as a member would.
+//
+// Steps (words separated by spaces; the last argument of `type` and `expect-text` is the rest of the
+// line; '#' starts a comment line):
+//   wait-scene NAME [SECONDS]        until NAME is the loaded scene (default 10 s)
+//   wait-visible PATH [SECONDS]      until PATH is active in the hierarchy
+//   wait-text PATH TEXT              until PATH shows TEXT (10 s)
+//   click PATH                       clicks the active, interactable button at PATH
+//   type PATH TEXT                   focuses the text field at PATH and sets its text
+//   expect-text PATH TEXT            PATH's label (its own Text, its "Text" child, or field) shows TEXT
+//   expect-visible PATH / expect-hidden PATH
+//   advance SECONDS                  lets SECONDS of game time pass
+//   screenshot FILE                  writes a PNG of the current screen
+//   dump                             prints the scene tree
+// A path names objects from a scene root: "Lobby/PlayOnlineButton". Waits give up when both their
+// game-time and their wall-clock allowance are spent, so a fast headless run still waits for a server.
+// A failed step reports its line, what was expected and what was found; the program exits non-zero.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace ludo {
+
+class Runtime;
+class GameObject;
+
+class Driver {
+ public:
+  struct Step {
+    int line = 0;
+    std::string verb;
+    std::vector<std::string> args;  // the last one holds the rest of the line for type/expect-text
+    std::string source;
+  };
+  // Writes a PNG of the current screen to `path`; returns an error text, or empty on success.
+  using Screenshot = std::function<std::string(const std::string& path)>;
+
+  Driver(Runtime& runtime, Screenshot screenshot, std::ostream& out);
+
+  // Parses a script; returns false with `error` naming the line for an unknown step or missing
+  // arguments. Nothing runs until Tick.
+  bool Load(const std::string& text, std::string* error);
+
+  // Called once after every frame: runs the next step, or checks the step being waited on.
+  void Tick();
+  bool finished() const { return failed_ || next_ >= steps_.size(); }
+  bool failed() const { return failed_; }
+  const std::string& failure() const { return failure_; }
+
+  // The tree below the scene roots, one object a line with its state and label text.
+  static std::string Dump(Runtime& runtime);
+
+ private:
+  bool Run(const Step& step);  // false while a wait step is not yet satisfied
+  void Fail(const Step& step, const std::string& expected, const std::string& found);
+  bool WaitExpired(const Step& step, double seconds);
+
+  Runtime& runtime_;
+  Screenshot screenshot_;
+  std::ostream& out_;
+  std::vector<Step> steps_;
+  std::size_t next_ = 0;
+  bool failed_ = false;
+  std::string failure_;
+  // The running wait: when it began in game time and wall time.
+  std::optional<double> wait_game_start_;
+  std::chrono::steady_clock::time_point wait_wall_start_;
+};
+
+}  // namespace ludo

@@ -1,0 +1,103 @@
+#include "client/automation/driver.h"
+
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "engine/game_object.h"
+#include "engine/testing/test_runtime.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/text.h"
+
+namespace ludo {
+namespace {
+
+struct DriverTest : ::testing::Test {
+  testing::TestRuntime rt;
+  std::ostringstream out;
+  std::vector<std::string> shots;
+
+  DriverTest() {
+    rt.runtime().scenes().Register("Lobby", [](Scene&) {
+      GameObject* root = GameObject::Create("Lobby");
+      GameObject* label = GameObject::Create("Title", root);
+      label->AddComponent<Text>()->text = "Ludo League";
+      GameObject* button = GameObject::Create("PlayButton", root);
+      button->AddComponent<Image>();
+      Text* caption = GameObject::Create("Text", button)->AddComponent<Text>();
+      caption->text = "Play";
+      button->AddComponent<Button>()->onClick.Add([caption] { caption->text = "Playing"; });
+      GameObject::Create("Name", root)->AddComponent<InputField>();
+      GameObject::Create("Hidden", root)->SetActive(false);
+    });
+    rt.runtime().scenes().Register("Later", [](Scene&) {});
+  }
+
+  // Runs the script to its end, one frame per tick; returns whether it passed.
+  bool RunScript(const std::string& script, int max_frames = 10000) {
+    Driver driver(rt.runtime(), [this](const std::string& path) { shots.push_back(path); return std::string(); },
+                  out);
+    std::string error;
+    if (!driver.Load(script, &error)) {
+      out << error;
+      return false;
+    }
+    for (int i = 0; i < max_frames && !driver.finished(); ++i) {
+      rt.Step();
+      driver.Tick();
+    }
+    return driver.finished() && !driver.failed();
+  }
+};
+
+TEST_F(DriverTest, ScriptClicksTypesExpectsAndDumps) {
+  rt.runtime().scenes().LoadScene("Lobby");
+  EXPECT_TRUE(RunScript(
+      "# a member's first steps\n"
+      "wait-scene Lobby\n"
+      "expect-text Lobby/Title Ludo League\n"
+      "click Lobby/PlayButton\n"
+      "expect-text Lobby/PlayButton Playing\n"
+      "type Lobby/Name Ada Lovelace\n"
+      "expect-text Lobby/Name Ada Lovelace\n"
+      "expect-hidden Lobby/Hidden\n"
+      "expect-hidden Lobby/Nothing\n"
+      "expect-visible Lobby/Title\n"
+      "advance 2.5\n"
+      "screenshot /tmp/x.png\n"
+      "dump\n"))
+      << out.str();
+  EXPECT_EQ(shots, std::vector<std::string>{"/tmp/x.png"});
+  EXPECT_NE(out.str().find("PlayButton [button]"), std::string::npos) << out.str();
+  EXPECT_GE(rt.runtime().time().game_time, 2.5);
+}
+
+TEST_F(DriverTest, FailureNamesTheLineExpectedAndFound) {
+  rt.runtime().scenes().LoadScene("Lobby");
+  EXPECT_FALSE(RunScript("wait-scene Lobby\nexpect-text Lobby/Title Something else\nclick Lobby/Title\n"));
+  EXPECT_NE(out.str().find("line 2"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("expected: \"Something else\""), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("found:    \"Ludo League\""), std::string::npos) << out.str();
+}
+
+TEST_F(DriverTest, WaitGivesUpOnlyAfterItsTime) {
+  rt.runtime().scenes().LoadScene("Lobby");
+  EXPECT_FALSE(RunScript("wait-scene Later 0.2\n", 50000000));
+  EXPECT_NE(out.str().find("expected: scene Later"), std::string::npos) << out.str();
+  EXPECT_NE(out.str().find("found:    scene Lobby"), std::string::npos) << out.str();
+  EXPECT_GE(rt.runtime().time().game_time, 0.2);
+}
+
+TEST_F(DriverTest, BadScriptsAreRefusedBeforeRunning) {
+  for (const char* script : {"jump Lobby\n", "click\n", "wait-scene\n"}) {
+    Driver driver(rt.runtime(), nullptr, out);
+    std::string error;
+    EXPECT_FALSE(driver.Load(script, &error)) << script;
+    EXPECT_NE(error.find("line 1"), std::string::npos) << error;
+  }
+}
+
+}  // namespace
+}  // namespace ludo

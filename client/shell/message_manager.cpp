@@ -1,0 +1,60 @@
+#include "client/shell/message_manager.h"
+
+#include "client/util/delayed.h"
+#include "client/util/interpolate.h"
+#include "engine/game_object.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+
+namespace ludo {
+
+MessageManager* MessageManager::instance_ = nullptr;
+
+void MessageManager::OnDestroy() {
+  if (instance_ == this) instance_ = nullptr;
+}
+
+void MessageManager::Show(const std::string& message) {
+  if (instance_) instance_->ShowMessage(message);
+}
+
+void MessageManager::ShowMessage(const std::string& message) {
+  if (!messageObject || !parent) return;
+  GameObject* toast = GameObject::Instantiate(*messageObject, parent);
+  toast->set_name("Toast");
+  if (GameObject* label = toast->GetChild(0)) {
+    if (auto* text = label->GetComponent<Text>()) text->text = message;
+  }
+  toast->SetActive(true);
+  posAnim = std::make_shared<Interpolate::Position>(toast->transform(), Vec3{0, 0, 0}, Vec3{0, 110, 0}, 1.5f, true);
+  Delayed::Function([toast] { toast->SetActive(false); }, 3.0f);
+}
+
+MessageManager* MessageManager::CreateIn(GameObject& root) {
+  GameObject* holder = GameObject::Create("MessageManager", &root);
+  holder->transform().Stretch();
+  GameObject* container = GameObject::Create("Toasts", holder);
+  container->transform().Place({0.5f, 0.82f}, {640, 90});
+  container->transform().localScale = {1, -1, 1};
+
+  GameObject* tmpl = GameObject::Create("ToastTemplate", holder);
+  tmpl->SetActive(false);
+  tmpl->transform().Place({0.5f, 0.5f}, {640, 90});
+  tmpl->transform().localScale = {1, -1, 1};
+  auto* box = tmpl->AddComponent<Image>();
+  box->shape = Image::Shape::kRoundedRect;
+  box->color = Color::Rgb(30, 30, 30, 230);
+  box->raycastTarget = false;
+  GameObject* label = GameObject::Create("Text", tmpl);
+  label->transform().Stretch(12);
+  auto* text = label->AddComponent<Text>();
+  text->color = Color::White();
+  text->fontSize = 28;
+
+  auto* manager = holder->AddComponent<MessageManager>();
+  manager->messageObject = tmpl;
+  manager->parent = container;
+  return manager;
+}
+
+}  // namespace ludo
