@@ -29,9 +29,13 @@ function(ludo_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
+  set(properties TIMEOUT ${ARG_TIMEOUT}
+    ENVIRONMENT "LUDO_BIN_DIR=${CMAKE_BINARY_DIR}/bin;LUDO_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  if(ARG_LABELS)
+    list(APPEND properties LABELS "${ARG_LABELS}")
+  endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT}
-      ENVIRONMENT "LUDO_BIN_DIR=${CMAKE_BINARY_DIR}/bin;LUDO_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+    PROPERTIES ${properties})
 endfunction()
