@@ -30,6 +30,10 @@ void WsRealtimeClient::Disconnect() {
 bool WsRealtimeClient::SendMessage(const wire::ClientMessage& message) {
   if (!link_ || !connected_) return false;
   link_->Send(codec::EncodeFrame(message));
+  // Let the write start now rather than at the next Poll. This never waits, and whatever it reads
+  // stays queued until Poll delivers it.
+  ioc_.restart();
+  ioc_.poll();
   return true;
 }
 
