@@ -1,0 +1,25 @@
+// Query strings and form bodies: split, percent-decode, and check that every value is sound text.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace ludo::account {
+
+using Fields = std::map<std::string, std::string, std::less<>>;
+
+// Splits "a=1&b=&c" into fields, decoding "%XX" (and, when `plus_is_space`, "+" as a space: form
+// bodies do, query strings do not, since the client leaves "+" in query values unescaped). A key
+// without "=" has the empty value. Returns nullopt and sets `error` on a malformed escape, a repeated
+// key, an empty key, or a key or value that is not valid UTF-8 or holds a control character.
+std::optional<Fields> ParseFields(std::string_view text, bool plus_is_space, std::string* error);
+
+// Whether `text` is valid UTF-8 (no overlong forms, no surrogates).
+bool IsValidUtf8(std::string_view text);
+
+// Percent-encodes everything but letters, digits and "-._~" (for building URLs in tests and tools).
+std::string UrlEncode(std::string_view text);
+
+}  // namespace ludo::account

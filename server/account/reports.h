@@ -1,0 +1,42 @@
+// The read side of the league: every answer the portal's screens map, as JSON in the exact member
+// names and order the client reads. All values are texts except where the client maps a number or a
+// flag (registration's `amount`, `IsActive`, `IsSponser`).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "server/account/league.h"
+
+namespace ludo::account {
+
+using Json = nlohmann::ordered_json;
+
+class Reports {
+ public:
+  explicit Reports(League& league) : league_(league), store_(league.store()) {}
+
+  Json Dashboard(std::int64_t member_id);              // {"income": {...sixteen texts}}
+  Json Profile(std::int64_t member_id);                // [ {...sixteen texts} ]
+  Json Bank(std::int64_t member_id);                   // {AccountNumber, HolderName, IFSC, BankName, BranchName}
+  Json Wallet(std::int64_t member_id);                 // {"balance": {...thirty texts}}
+  Json EpinList(std::int64_t member_id);               // {"message", "a": [...]}
+  Json ActivationHistory(std::int64_t member_id);      // [ ... ]
+  Json FundTransfers(std::int64_t member_id);          // {"f": [...]}
+  Json Withdrawals(std::int64_t member_id);            // {"w": [...]}
+  Json DirectMembers(std::int64_t member_id, std::int64_t page);          // {"m": [...]}
+  Json Downline(std::int64_t member_id, const std::string& search, std::int64_t page);  // {"l": [...]}
+  Json Games(std::int64_t member_id, std::int64_t page);                  // {"m": [...]}
+  Json LevelCounts(std::int64_t member_id);            // {"m": [{uid, Level1..Level10}]}
+  Json LevelIncome(std::int64_t member_id);            // {"m": [...]}
+  Json EwalletBalance(std::int64_t member_id);         // {"netbalance"}
+  Json HelpDesk(std::int64_t member_id);               // {"message", "model": [...]}
+
+ private:
+  League& league_;
+  Store& store_;
+};
+
+}  // namespace ludo::account

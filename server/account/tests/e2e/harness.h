@@ -1,0 +1,98 @@
+// End-to-end harness for the account server: a fresh store per test (SQLite in a temporary folder or
+// a new database in the throwaway PostgreSQL cluster), the real ludo-account-server process on a free
+// loopback port, the real ludo-account-admin, and a small blocking HTTP client.
+#pragma once
+
+#include <sys/types.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "server/account/store/store.h"
+
+namespace ludo::account::e2e {
+
+enum class Backend { kSqlite, kPostgres };
+std::string BackendName(Backend b);
+
+struct HttpResult {
+  int status = 0;       // 0: the transfer failed
+  std::string body;
+  std::string content_type;
+  nlohmann::json Json() const;  // parsed body (throws on malformed JSON)
+};
+
+// One request on a new connection. `headers` are added as given.
+HttpResult HttpCall(std::uint16_t port, const std::string& method, const std::string& target,
+                    const std::vector<std::pair<std::string, std::string>>& headers, const std::string& body = {});
+
+// The process exit status and standard output of a program.
+struct ProgramResult {
+  int exit_code = -1;
+  std::string out;
+  std::string err;
+};
+ProgramResult RunProgram(const std::vector<std::string>& argv);
+
+// The folder with the built programs (LUDO_BIN_DIR).
+std::string BinDir();
+
+// A private store and a running server over it.
+class League {
+ public:
+  static constexpr const char* kSecret = "QWERTYUIOPASDFGHJKLZXCVBNM12";
+
+  explicit League(Backend backend, std::map<std::string, std::string> extra_settings = {});
+  ~League();
+
+  Backend backend() const { return backend_; }
+  const std::string& store_spec() const { return store_; }
+  const std::string& dir() const { return dir_; }
+  std::uint16_t port() const { return port_; }
+
+  // Server process control.
+  void Start();
+  void Kill();          // SIGKILL, no clean-up
+  void Stop();          // SIGTERM and wait
+  bool Alive();
+  std::string ServerLog() const;
+
+  // Admin tool with this store and settings.
+  ProgramResult Admin(std::vector<std::string> args);
+  // create-root; returns the login id (the last line of its output).
+  std::string CreateRoot(const std::string& name, const std::string& password);
+
+  // Requests with the right secret. `token` adds "Authorization: Bearer".
+  HttpResult Get(const std::string& target, const std::string& token = {});
+  HttpResult Post(const std::string& target, const std::string& token = {});
+  HttpResult PostForm(const std::string& target, const std::string& form, const std::string& token = {});
+
+  // Registration under `sponsor`; returns the new login id ("" on refusal).
+  std::string Register(const std::string& sponsor, const std::string& username, const std::string& password);
+  // Login; returns the token ("" on refusal).
+  std::string Login(const std::string& login_id, const std::string& password);
+
+  // Direct access to the store, for checks of what the server wrote.
+  Store& store();
+  std::int64_t Count(const std::string& sql);
+
+ private:
+  Backend backend_;
+  std::string dir_, store_, config_;
+  std::uint16_t port_ = 0;
+  pid_t pid_ = -1;
+  std::unique_ptr<Store> direct_;
+};
+
+// Builds a real PNG (8-bit RGBA, stored deflate) of the given size, as standard Base64; `padding`
+// bytes of a text chunk make it larger without more pixels.
+std::string PngBase64(int width, int height, std::size_t padding = 0);
+
+// Form encoding of one value (application/x-www-form-urlencoded).
+std::string FormValue(const std::string& text);
+
+}  // namespace ludo::account::e2e
