@@ -113,6 +113,8 @@ bool DataObject::operator==(const DataObject& other) const {
   return keys_ == other.keys_ && values_ == other.values_;
 }
 
+std::size_t DataArray::size() const { return values_.size(); }
+
 void DataArray::Add(DataValue value) { values_.push_back(std::move(value)); }
 
 bool DataArray::operator==(const DataArray& other) const { return values_ == other.values_; }

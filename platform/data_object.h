@@ -82,7 +82,7 @@ class DataArray {
  public:
   void Add(DataValue value);
   const std::vector<DataValue>& Values() const { return values_; }
-  std::size_t size() const { return values_.size(); }
+  std::size_t size() const;
   bool operator==(const DataArray& other) const;
 
  private:
