@@ -1,2 +1,0 @@
-// Keeps the library non-empty until the match sources land.
-namespace ludo {}

@@ -1,0 +1,198 @@
+#include "client/match/player.h"
+
+#include "client/match/game_controller.h"
+#include "client/match/hang.h"
+#include "client/match/player_profile.h"
+#include "client/match/sound_keys.h"
+#include "client/match/tokens.h"
+#include "client/match/waypoint.h"
+#include "client/shell/audio_player.h"
+#include "client/util/delayed.h"
+#include "engine/game_object.h"
+#include "engine/runtime.h"
+#include "engine/ui/button.h"
+#include "engine/ui/particle_effect.h"
+#include "engine/ui/text.h"
+
+namespace ludo {
+namespace {
+constexpr float kStepSeconds = 0.2f;
+constexpr float kEnterSeconds = 0.4f;
+constexpr float kComPressSeconds = 1.0f;
+}  // namespace
+
+void Player::set_username(const std::string& value) {
+  username_ = value;
+  if (profile && profile->usernameText) profile->usernameText->text = value;
+}
+
+void Player::set_isMyturn(bool value) {
+  isMyturn_ = value;
+  Button* dice = profile ? profile->diceButton : nullptr;
+  if (playerType == PlayerType::Player && dice) dice->interactable = value;
+  if (!value) return;
+  if (profile) profile->ShowDiceFace(profile->defaultDiceImage);
+  if (playerType == PlayerType::COM) {
+    if (dice) dice->interactable = false;
+    // The press re-checks the turn, so a press arriving after the turn has passed does nothing.
+    PlayerProfile* panel = profile;
+    Delayed::Function([panel] { if (panel) panel->OnDiceClick(); }, kComPressSeconds);
+  }
+}
+
+void Player::set_isWinner(bool value) {
+  isWinner_ = value;
+  if (winParticle) {
+    winParticle->gameObject().SetActive(true);
+    winParticle->Play();
+  }
+}
+
+void Player::set_diceNum(int value) {
+  diceNum_ = value;
+  for (Tokens* token : tokens) {
+    if (value == 6) {
+      token->OnOpen(6);
+    } else if (token->isOpen) {
+      token->OnPlayerble(value);
+    }
+  }
+  std::vector<Tokens*> candidates;
+  for (Tokens* token : tokens) {
+    if (token->canPlay && !token->home && static_cast<int>(token->wayPoints.size()) >= value) {
+      candidates.push_back(token);
+    }
+  }
+  if (candidates.empty()) {
+    if (profile) profile->OnShiftTurn();
+    return;
+  }
+  if (playerType == PlayerType::Player) {
+    if (candidates.size() == 1) {
+      candidates[0]->MakeInteractable(false);
+      candidates[0]->OnTokenClick();
+    }
+    return;
+  }
+  Runtime* runtime = Runtime::Current();
+  const int pick = runtime ? runtime->random().Range(0, static_cast<int>(candidates.size())) : 0;
+  candidates[static_cast<std::size_t>(pick)]->OnTokenClick();
+}
+
+void Player::MoveToken(Tokens* token, Transform* parent) {
+  tokenParent = parent;
+  playableToken = token;
+  movePoints.clear();
+  const int d = diceNum_;
+  if (d <= 0 || static_cast<int>(token->wayPoints.size()) < d) return;
+  movePoints.assign(token->wayPoints.begin(), token->wayPoints.begin() + d);
+  token->currentIndex += d;
+  for (Waypoint* square : movePoints) token->reversePoints.push_back(&square->transform());
+  token->wayPoints.erase(token->wayPoints.begin(), token->wayPoints.begin() + d);
+  Waypoint* destination = movePoints.back();
+  token->isSafe = destination->isSafe;
+  token->currentWaypointNum = destination->place;
+  playbleTokenPlace = &destination->transform();
+  walk_ = StartRoutine(Walk(), "Walk");
+}
+
+Routine Player::Walk() {
+  Tokens* token = playableToken;
+  SetMoveParent(token);
+  // Copied: a move started from the landing rule may refill movePoints while this walk ends.
+  const std::vector<Waypoint*> squares = movePoints;
+  Transform* destination = playbleTokenPlace;
+  for (Waypoint* square : squares) {
+    if (token->posAnim) token->posAnim->Stop();
+    token->posAnim.emplace(token->transform(), token->transform().position(), square->transform().position(),
+                           kStepSeconds);
+    AudioPlayer::PlaySFX(SoundKeys::kMove);
+    co_await WaitSeconds{kStepSeconds};
+  }
+  if (token->posAnim) token->posAnim->Stop();
+  if (token->isSafe) AudioPlayer::PlaySFX(SoundKeys::kSafe);
+  HangCentred(token->transform(), destination);
+  bool isIn = false;
+  if (token->wayPoints.empty()) {
+    ++totalHomeCount;
+    token->home = true;
+    RestartWinParticle();
+    isIn = true;
+  }
+  playableToken = token;
+  walk_ = {};
+  CheckPlayerPoint(isIn);
+}
+
+void Player::RestartWinParticle() {
+  if (!winParticle) return;
+  GameObject& object = winParticle->gameObject();
+  if (object.activeSelf()) object.SetActive(false);
+  object.SetActive(true);
+  winParticle->Play();
+}
+
+void Player::OnFirstOpen(Tokens* token) {
+  playableToken = token;
+  if (token->wayPoints.empty()) return;
+  Waypoint* entry = token->wayPoints.front();
+  token->isSafe = entry->isSafe;
+  token->currentWaypointNum = entry->place;
+  token->reversePoints.push_back(&entry->transform());
+  token->wayPoints.erase(token->wayPoints.begin());
+  if (token->posAnim) token->posAnim->Stop();
+  token->posAnim.emplace(token->transform(), token->transform().position(), entry->transform().position(),
+                         kEnterSeconds);
+  posAnim = token->posAnim;
+  Transform* square = &entry->transform();
+  Delayed::Function([token, square] { HangCentred(token->transform(), square); }, kEnterSeconds);
+  token->currentIndex = 0;
+  CheckPlayerPoint(false);
+}
+
+void Player::OnResetOnTurn() {
+  for (Tokens* token : tokens) {
+    token->OnReset();
+    token->canPlay = false;
+  }
+}
+
+void Player::OnResetPlayerToken() {
+  bool any = false;
+  for (Tokens* token : tokens) any = any || token->isOpen;
+  open_ = any;
+}
+
+void Player::EnableToken() {
+  for (Tokens* token : tokens) token->gameObject().SetActive(true);
+  if (profile && profile->dice) profile->dice->SetActive(true);
+}
+
+void Player::DisableTokenIndicator() {
+  for (Tokens* token : tokens) {
+    if (token->tokenIndicator) token->tokenIndicator->SetActive(false);
+  }
+}
+
+void Player::DisableToken() {
+  for (Tokens* token : tokens) token->MakeInteractable(false);
+}
+
+bool Player::IsWalking() const { return walk_ && IsRunning(walk_); }
+
+void Player::OnEnable() {
+  for (Tokens* token : tokens) token->wayPoints = wayPoints;
+  for (Tokens* token : tokens) token->reversePoints.assign(1, token->startPoition);
+  totalHomeCount = 0;
+}
+
+void Player::SetMoveParent(Tokens* token) {
+  if (Transform* layer = GameController::getMoveParent()) HangKeepingWorld(token->transform(), layer);
+}
+
+void Player::CheckPlayerPoint(bool isIn) {
+  if (!playableToken) return;
+  GameController::CheckPlayerOnSamePoint(this, playableToken->currentWaypointNum, isIn);
+}
+
+}  // namespace ludo
