@@ -1,0 +1,143 @@
+// The client as a member sees it: the real window under Xvfb, driven by scripts, checked by
+// screenshots; and the headless driver's verdicts.
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "platform/image_codec.h"
+#include "platform/stb/stb_image_codec.h"
+#include "tests/support/child_process.h"
+
+namespace ludo {
+namespace {
+
+using testing::BinDir;
+using testing::ChildProcess;
+
+struct ClientRun {
+  std::optional<int> code;
+  std::string output;
+};
+
+struct ClientScreensTest : ::testing::Test {
+  std::string folder = testing::MakeTempFolder("ludo-client-test");
+  ~ClientScreensTest() override { std::filesystem::remove_all(folder); }
+
+  // Runs the client on `script`; windowed runs go through xvfb-run.
+  ClientRun Run(const std::string& script, bool window, double seconds = 60) {
+    std::string path = folder + "/script.drive";
+    std::ofstream(path) << script;
+    std::vector<std::string> argv;
+    if (window) argv = {"xvfb-run", "-a", "-s", "-screen 0 720x1280x24"};
+    argv.push_back(BinDir() + "/ludo-client");
+    if (!window) argv.push_back("--headless");
+    argv.push_back("--drive");
+    argv.push_back(path);
+    ChildProcess child(argv, {"XDG_CONFIG_HOME=" + folder + "/config", "XDG_DATA_HOME=" + folder + "/data"},
+                       folder + "/output.txt");
+    ClientRun run;
+    run.code = child.Wait(seconds);
+    run.output = child.Output();
+    return run;
+  }
+
+  RgbaImage Load(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    RgbaImage image;
+    std::string error;
+    EXPECT_TRUE(NewStbImageCodec()->Decode(bytes, &image, &error)) << file << ": " << error;
+    return image;
+  }
+};
+
+struct Rgb {
+  int r, g, b;
+};
+
+// The pixel at a fraction of the picture's width and height.
+Rgb At(const RgbaImage& image, float fx, float fy) {
+  int x = static_cast<int>(fx * static_cast<float>(image.width));
+  int y = static_cast<int>(fy * static_cast<float>(image.height));
+  const std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4];
+  return {p[0], p[1], p[2]};
+}
+
+::testing::AssertionResult Near(Rgb found, Rgb expected) {
+  if (std::abs(found.r - expected.r) < 24 && std::abs(found.g - expected.g) < 24 && std::abs(found.b - expected.b) < 24) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << "found (" << found.r << "," << found.g << "," << found.b << "), expected ("
+                                       << expected.r << "," << expected.g << "," << expected.b << ")";
+}
+
+// Light pixels (text) in a band of the picture: a screen with its title drawn has many.
+int LightPixels(const RgbaImage& image, float fy0, float fy1) {
+  int count = 0;
+  for (int y = static_cast<int>(fy0 * image.height); y < static_cast<int>(fy1 * image.height); ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      const std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4];
+      count += p[0] > 200 && p[1] > 200 && p[2] > 200;
+    }
+  }
+  return count;
+}
+
+TEST_F(ClientScreensTest, WindowShowsSplashThenLoginThenLobbyAndKeepsTheSoundSwitch) {
+  const std::string splash = folder + "/splash.png", lobby = folder + "/lobby.png", again = folder + "/again.png";
+  ClientRun first = Run("wait-scene Splash\nadvance 0.5\nscreenshot " + splash +
+                            "\nwait-scene Login 6\nclick Login/ContinueButton\nwait-scene Lobby\nadvance 0.3\n"
+                            "screenshot " + lobby +
+                            "\nexpect-text Lobby/SoundButton Sound: On\nclick Lobby/SoundButton\n"
+                            "expect-text Lobby/SoundButton Sound: Off\n",
+                        /*window=*/true);
+  ASSERT_EQ(first.code, 0) << first.output;
+
+  RgbaImage s = Load(splash);
+  ASSERT_FALSE(s.empty());
+  // The league's mark: red, blue, green and yellow quarters; the background around them.
+  EXPECT_TRUE(Near(At(s, 0.39f, 0.30f), {220, 40, 40}));
+  EXPECT_TRUE(Near(At(s, 0.61f, 0.30f), {30, 110, 220}));
+  EXPECT_TRUE(Near(At(s, 0.39f, 0.42f), {40, 160, 60}));
+  EXPECT_TRUE(Near(At(s, 0.61f, 0.42f), {245, 200, 20}));
+  EXPECT_TRUE(Near(At(s, 0.05f, 0.05f), {24, 32, 64}));
+  EXPECT_GT(LightPixels(s, 0.54f, 0.62f), 2000) << "the title is drawn";
+
+  RgbaImage l = Load(lobby);
+  ASSERT_FALSE(l.empty());
+  EXPECT_TRUE(Near(At(l, 0.2f, 0.30f), {46, 125, 50})) << "the online button";
+  EXPECT_TRUE(Near(At(l, 0.2f, 0.74f), {30, 110, 220})) << "the portal button";
+  EXPECT_GT(LightPixels(l, 0.05f, 0.11f), 2000) << "the title is drawn";
+  EXPECT_GT(LightPixels(l, 0.28f, 0.32f), 300) << "the button captions are drawn";
+
+  // A restart of the app remembers that effects are off.
+  ClientRun second = Run("wait-scene Login 6\nclick Login/ContinueButton\nwait-scene Lobby\n"
+                         "expect-text Lobby/SoundButton Sound: Off\nexpect-visible Lobby/SoundOff\n"
+                         "click Lobby/SoundButton\nexpect-hidden Lobby/SoundOff\n",
+                         /*window=*/true);
+  EXPECT_EQ(second.code, 0) << second.output;
+}
+
+TEST_F(ClientScreensTest, HeadlessScreenshotAndFailingStepExitNonZeroNamingTheStep) {
+  const std::string shot = folder + "/headless.png";
+  ClientRun ok = Run("wait-scene Login 5\nscreenshot " + shot + "\n", /*window=*/false);
+  ASSERT_EQ(ok.code, 0) << ok.output;
+  RgbaImage image = Load(shot);
+  EXPECT_EQ(image.width, 720);
+  EXPECT_EQ(image.height, 1280);
+  EXPECT_GT(LightPixels(image, 0.25f, 0.35f), 1000) << "the screen's title is drawn";
+
+  ClientRun bad = Run("wait-scene Login 5\nexpect-text Login/Title Lobby\n", /*window=*/false);
+  EXPECT_EQ(bad.code, 1);
+  EXPECT_NE(bad.output.find("line 2"), std::string::npos) << bad.output;
+  EXPECT_NE(bad.output.find("expected: \"Lobby\""), std::string::npos) << bad.output;
+  EXPECT_NE(bad.output.find("found:    \"Login\""), std::string::npos) << bad.output;
+
+  ClientRun unknown = Run("fly-to Lobby\n", /*window=*/false);
+  EXPECT_NE(unknown.code, 0);
+  EXPECT_NE(unknown.output.find("unknown step 'fly-to'"), std::string::npos) << unknown.output;
+}
+
+}  // namespace
+}  // namespace ludo
