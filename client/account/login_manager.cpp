@@ -1,0 +1,170 @@
+#include "client/account/login_manager.h"
+
+#include <climits>
+#include <utility>
+
+#include "client/account/answer_treatments.h"
+#include "client/account/game_url.h"
+#include "client/account/profile_avatar_item_list.h"
+#include "client/account/dropdown_item_list.h"
+#include "client/account/request_shapes.h"
+#include "client/account/session_token.h"
+#include "client/account/transfer.h"
+#include "client/match/user_data.h"
+#include "client/shell/message_manager.h"
+#include "client/shell/scene_names.h"
+#include "client/util/validation.h"
+#include "engine/debug.h"
+#include "engine/game_object.h"
+#include "engine/runtime.h"
+#include "engine/ui/button.h"
+#include "engine/ui/input_field.h"
+
+namespace ludo {
+namespace {
+
+std::string TextOf(const InputField* field) { return field ? field->text() : std::string(); }
+
+void Bind(Button* button, EventToken* token, std::function<void()> handler) {
+  if (button) *token = button->onClick.Add(std::move(handler));
+}
+
+void Unbind(Button* button, EventToken* token) {
+  if (button && *token) button->onClick.Remove(*token);
+  *token = 0;
+}
+
+}  // namespace
+
+LoginManager* LoginManager::instance_ = nullptr;
+
+void LoginManager::OnEnable() {
+  instance_ = this;
+  GameURL::SetFromServices();
+  Bind(facebookButton, &facebookToken_, [] {});
+  Bind(guestButton, &guestToken_, [this] { OnLogin(); });
+  Bind(signUpButton, &signUpToken_, [this] { OnSignUp(); });
+  dropdownToken_ = DropdownItemList::onItemClick.Add([this](const std::string& value) { OnDropdownClick(value); });
+  isTCApply = false;
+  playerProfileSelection = -1;
+}
+
+void LoginManager::OnDisable() {
+  DropdownItemList::onItemClick.Remove(dropdownToken_);
+  dropdownToken_ = 0;
+  Unbind(facebookButton, &facebookToken_);
+  Unbind(guestButton, &guestToken_);
+  Unbind(signUpButton, &signUpToken_);
+}
+
+void LoginManager::OnDestroy() {
+  if (instance_ == this) instance_ = nullptr;
+}
+
+void LoginManager::OnLogin() {
+  const std::string accountId = TextOf(playernameText);
+  const std::string password = TextOf(passwordText);
+  if (accountId.empty()) return MessageManager::Show("Enter username");
+  if (password.empty()) return MessageManager::Show("Enter Password");
+  UserData::username = accountId;
+  StartLogin(accountId, password);
+}
+
+void LoginManager::StartLogin(std::string accountId, std::string password) {
+  StartRoutine(LoginRoutine(std::move(accountId), std::move(password)), "Login");
+}
+
+Routine LoginManager::LoginRoutine(std::string accountId, std::string password) {
+  HttpRequest request =
+      QueryPost(GameURL::loginUrl + Query({{"userid", accountId}, {"password", password}}), GameURL::secretKey,
+                Member::kNone);
+  HttpResponse answer;
+  co_await Transfer(std::move(request), &answer);
+  if (OutcomeOf(answer) != TransferOutcome::kAnswered) {
+    Debug::LogWarning("Login: no usable answer (status " + std::to_string(answer.status) + ")");
+    MessageManager::Show(kApiError);
+    co_return;
+  }
+  LoadloginData data;
+  std::string error;
+  switch (SuccessAnswer(answer, &data, &error)) {
+    case SuccessOutcome::kSucceeded:
+      SessionToken::Set(std::move(data.token));
+      if (Runtime* runtime = Runtime::Current()) runtime->scenes().LoadScene(SceneNames::kLobby);
+      break;
+    case SuccessOutcome::kRefused:
+      break;
+    case SuccessOutcome::kUnreadable:
+      MessageManager::Show(error);
+      break;
+  }
+}
+
+void LoginManager::OnSignUp() {
+  const std::string username = TextOf(newUserName);
+  const std::string password = TextOf(newPassword);
+  const char* refusal = nullptr;
+  if (username.empty()) {
+    refusal = "enter username";
+  } else if (!Validation::HasLengthBetween(username, 5, INT_MAX)) {
+    refusal = "Username should be of more character!";
+  } else if (password.empty()) {
+    refusal = "enter password";
+  } else if (password != TextOf(newConfirmPassword)) {
+    refusal = "Password should be same";
+  } else if (TextOf(newFirstname).empty()) {
+    refusal = "enter firstname";
+  } else if (!isTCApply) {
+    refusal = "Check T&C";
+  }
+  if (refusal) return MessageManager::Show(refusal);
+  StartRoutine(SignUpRoutine(username, password, TextOf(newFirstname), TextOf(newlastname), TextOf(newMobile),
+                             TextOf(newEmailId), TextOf(newSponserId)),
+               "SignUp");
+}
+
+Routine LoginManager::SignUpRoutine(std::string username, std::string password, std::string firstname,
+                                    std::string lastname, std::string mobile, std::string email,
+                                    std::string sponsorId) {
+  HttpRequest request = QueryPost(GameURL::signUpURL + Query({{"username", username},
+                                                              {"sponser_id", sponsorId},
+                                                              {"firstname", firstname},
+                                                              {"lastname", lastname},
+                                                              {"password", password},
+                                                              {"email", email},
+                                                              {"mobile", mobile}}),
+                                  GameURL::secretKey, Member::kNone);
+  HttpResponse answer;
+  co_await Transfer(std::move(request), &answer);
+  LoadSignUpData data;
+  std::string error;
+  if (SuccessAnswer(answer, &data, &error) != SuccessOutcome::kSucceeded) co_return;
+  UserData::username = data.Data.userid;
+  UserData::userId = data.Data.uid;
+  UserData::amount = data.Data.amount;
+  StartLogin(UserData::username, password);
+}
+
+void LoginManager::OnSignUpTC() {
+  if (!TCTick) return;
+  TCTick->SetActive(!TCTick->activeSelf());
+  isTCApply = TCTick->activeSelf();
+}
+
+void LoginManager::OnRegisterButtonClick() {
+  if (dropDownParent) dropDownParent->SetActive(true);
+  if (dropDown) dropDown->SetActive(false);
+}
+
+void LoginManager::OnDropdownClick(const std::string& value) {
+  if (newSponserId) newSponserId->readOnly = value != kSponsorYes;
+  if (dropDownParent) dropDownParent->SetActive(false);
+}
+
+void LoginManager::OnAvatarSelected(ProfileAvatarItemList* item) {
+  if (!instance_ || !item) return;
+  instance_->playerProfileSelection = item->avatarId;
+  OnAvatarSet.Invoke(item->avatarId);
+}
+
+}  // namespace ludo

@@ -1,0 +1,44 @@
+// The three shapes of an account-server request.
+//
+//   shape        method  values travel in  headers                                        body
+//   read request GET     URL query         SecretKey                                      none
+//   query post   POST    URL query         SecretKey                                      empty, form content type
+//   form post    POST    body fields       Cache-Control: no-cache, Content-Type: form,   the fields, form-encoded
+//                                          SecretKey
+//
+// Query values are put into the URL as they are (Query() below); the HTTP client percent-encodes
+// only what a URL cannot carry (a space becomes %20) and leaves "&", "=", "/" and ":" alone. Form
+// fields are application/x-www-form-urlencoded, an empty value sent as "name=".
+//
+// Every shape takes the secret for its "SecretKey" header, and whether the request names a member:
+// a member's request also carries "Authorization: Bearer <token>" of the session (SessionToken),
+// when there is one. Nothing here logs.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/http_client.h"
+
+namespace ludo {
+
+using QueryPairs = std::vector<std::pair<std::string, std::string>>;
+using FormFields = std::vector<std::pair<std::string, std::string>>;
+
+// Whether a request names the member and so carries the session token.
+enum class Member { kNone, kNamed };
+
+// "?" and the pairs "key=value" joined by "&", in order, values unescaped; empty for no pairs.
+std::string Query(const QueryPairs& pairs);
+
+HttpRequest ReadRequest(std::string url, const std::string& secret, Member member);
+HttpRequest QueryPost(std::string url, const std::string& secret, Member member);
+HttpRequest FormPost(std::string url, const FormFields& fields, const std::string& secret, Member member);
+
+// Sets header `name` to `value`, replacing an earlier one of the same name (names compared
+// without regard to letter case). For the variants some screens need (a query post with the form
+// headers, a read request with a JSON content type).
+void SetHeader(HttpRequest* request, const std::string& name, const std::string& value);
+
+}  // namespace ludo

@@ -1,0 +1,26 @@
+// Transfer: the heart of every load routine. Sends one HTTP request through the installed client,
+// suspends, and resumes on the first frame after the transfer has ended (successfully or not), with
+// the answer in `*out`.
+//
+//   HttpResponse answer;
+//   co_await Transfer(QueryPost(url), &answer);
+//
+// Promises:
+//  - The request is started inside the call (the routine runs up to its first wait when started), and
+//    the answer is applied on the main thread in the routine phase of a later frame.
+//  - Several transfers may be in flight at once; each routine waits only for its own.
+//  - Stopping the routine while it waits (StopRoutine, its host disabled or destroyed, a scene change)
+//    cancels the transfer: its answer is dropped and never applied.
+//  - Without an installed HTTP client the transfer fails (transfer_failed, error set) and the routine
+//    resumes in the next frame.
+//  - Nothing here blocks the frame and nothing is logged (URLs and headers can carry secrets).
+#pragma once
+
+#include "engine/routine.h"
+#include "platform/http_client.h"
+
+namespace ludo {
+
+Routine Transfer(HttpRequest request, HttpResponse* out);
+
+}  // namespace ludo
