@@ -11,6 +11,7 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <gtest/gtest.h>
 #include <pqxx/pqxx>
 #include <sodium.h>
 
@@ -194,7 +195,12 @@ League::League(Backend backend, std::map<std::string, std::string> extra) : back
 }
 
 League::~League() {
-  if (pid_ > 0) Kill();
+  // A clean stop, so that a sanitizer build of the server reports what it found (leaks included).
+  if (pid_ > 0) Stop();
+  std::string log = ServerLog();
+  for (const char* report : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"}) {
+    if (log.find(report) != std::string::npos) ADD_FAILURE() << "the server reported: " << log;
+  }
   direct_.reset();
   RunProgram({"rm", "-rf", dir_});
 }

@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <map>
+#include <ostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@ namespace ludo::account::e2e {
 
 enum class Backend { kSqlite, kPostgres };
 std::string BackendName(Backend b);
+inline void PrintTo(Backend b, std::ostream* os) { *os << BackendName(b); }
 
 struct HttpResult {
   int status = 0;       // 0: the transfer failed
