@@ -1,0 +1,191 @@
+// game_load: the game server under 2,000 clients in rooms of four, each looping "set a user
+// variable, send an extension echo", and a bare Beast WebSocket echo server under the same load as
+// the ceiling of the stack. Loopback only; each run lasts a few seconds.
+//
+//   game_load [--clients 2000] [--room-size 4] [--seconds 5] [--threads 4] [--server PATH]
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+#include <boost/asio/io_context.hpp>
+
+#include "bench/game/echo_server.h"
+#include "bench/game/load_client.h"
+
+extern char** environ;
+
+namespace ludo::bench {
+namespace {
+
+struct Process {
+  pid_t pid = -1;
+  int port = 0;
+};
+
+Process Spawn(std::vector<std::string> args) {
+  int out[2];
+  if (pipe(out) != 0) return {};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  Process p;
+  if (posix_spawn(&p.pid, args[0].c_str(), &actions, nullptr, argv.data(), environ) != 0) p.pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  FILE* f = fdopen(out[0], "r");
+  char line[256] = {};
+  if (p.pid > 0 && std::fgets(line, sizeof line, f)) {
+    std::string text = line;
+    p.port = std::atoi(text.c_str() + text.rfind(':') + 1);
+  }
+  std::fclose(f);
+  return p;
+}
+
+long RssKb(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::string key;
+  while (in >> key) {
+    if (key == "VmRSS:") {
+      long kb = 0;
+      in >> kb;
+      return kb;
+    }
+    in.ignore(1 << 12, '\n');
+  }
+  return 0;
+}
+
+struct Result {
+  double round_trips_per_s = 0;
+  double frames_in_per_s = 0;
+  double p50_us = 0;
+  double p99_us = 0;
+  double kb_per_connection = 0;
+  int failed = 0;
+};
+
+Result RunLoad(const Process& server, bool game, int clients, int room_size, int seconds, int threads) {
+  LoadShared shared;
+  shared.port = server.port;
+  shared.game_protocol = game;
+  shared.room_size = room_size;
+  long rss_before = RssKb(server.pid);
+  boost::asio::io_context ioc(threads);
+  std::vector<std::shared_ptr<LoadClient>> all;
+  for (int i = 0; i < clients; ++i) {
+    all.push_back(std::make_shared<LoadClient>(ioc, i, shared));
+    all.back()->Start();
+  }
+  std::vector<std::thread> pool;
+  for (int t = 0; t < threads; ++t) pool.emplace_back([&ioc] { ioc.run(); });
+  auto setup_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (shared.ready + shared.failed < clients && std::chrono::steady_clock::now() < setup_deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));  // warm up
+  Result r;
+  r.kb_per_connection = static_cast<double>(RssKb(server.pid) - rss_before) / clients;
+  shared.measuring = true;
+  auto t0 = std::chrono::steady_clock::now();
+  std::this_thread::sleep_for(std::chrono::seconds(seconds));
+  shared.measuring = false;
+  double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  shared.stop = true;
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  ioc.stop();
+  for (auto& t : pool) t.join();
+  std::vector<std::uint32_t> samples;
+  for (auto& c : all) samples.insert(samples.end(), c->samples().begin(), c->samples().end());
+  std::sort(samples.begin(), samples.end());
+  r.round_trips_per_s = static_cast<double>(shared.round_trips) / elapsed;
+  r.frames_in_per_s = static_cast<double>(shared.frames_in) / elapsed;
+  if (!samples.empty()) {
+    r.p50_us = samples[samples.size() / 2];
+    r.p99_us = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
+  }
+  r.failed = shared.failed + (clients - shared.ready - shared.failed);
+  return r;
+}
+
+void Print(const char* name, const Result& r) {
+  // Each round trip is two requests in; messages per second counts both directions.
+  std::printf(
+      "%-22s round trips/s %9.0f | requests/s %9.0f | frames out/s %9.0f | p50 %7.2f ms | p99 %7.2f ms | "
+      "%.1f KiB/connection | failed %d\n",
+      name, r.round_trips_per_s, 2 * r.round_trips_per_s, r.frames_in_per_s, r.p50_us / 1000, r.p99_us / 1000,
+      r.kb_per_connection, r.failed);
+}
+
+}  // namespace
+}  // namespace ludo::bench
+
+int main(int argc, char** argv) {
+  CLI::App app{"game_load: the game server and a bare Beast echo server under the same load"};
+  int clients = 2000, room_size = 4, seconds = 5, threads = 4;
+  bool echo_server = false;
+  std::string server_bin;
+  app.add_option("--clients", clients);
+  app.add_option("--room-size", room_size);
+  app.add_option("--seconds", seconds);
+  app.add_option("--threads", threads, "load generator threads");
+  app.add_option("--server", server_bin, "path of ludo-game-server (default: beside this program)");
+  app.add_flag("--echo-server", echo_server, "run as the bare echo server (used by the bench itself)");
+  CLI11_PARSE(app, argc, argv);
+  if (echo_server) ludo::bench::RunEchoServer(0);
+
+  rlimit limit{};
+  getrlimit(RLIMIT_NOFILE, &limit);
+  limit.rlim_cur = limit.rlim_max;
+  setrlimit(RLIMIT_NOFILE, &limit);
+
+  std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  if (server_bin.empty()) server_bin = std::filesystem::path(self).parent_path() / "ludo-game-server";
+  char dir_template[] = "/tmp/ludo-game-bench.XXXXXX";
+  std::string dir = mkdtemp(dir_template);
+  std::ofstream config(dir + "/game.conf");
+  config << "zones = LudoGame\nzone.LudoGame.extension = test\nzone.LudoGame.room_max_users = " << room_size
+         << "\nzone.LudoGame.room_max_spectators = 0\nzone.LudoGame.rooms = ";
+  int rooms = (clients + room_size - 1) / room_size;
+  for (int i = 0; i < rooms; ++i) config << (i ? ", room" : "room") << i;
+  config << "\nrequests_per_second = 1000000\nrequest_burst = 1000000\nlog_level = warn\n";
+  config.close();
+
+  std::printf("%d clients, rooms of %d, %d s each, %d load threads, loopback\n", clients, room_size, seconds, threads);
+  auto game = ludo::bench::Spawn({server_bin, "--config", dir + "/game.conf", "--listen", "127.0.0.1:0"});
+  if (game.port <= 0) {
+    std::fprintf(stderr, "cannot start %s\n", server_bin.c_str());
+    return 1;
+  }
+  auto game_result = ludo::bench::RunLoad(game, true, clients, room_size, seconds, threads);
+  kill(game.pid, SIGTERM);
+  waitpid(game.pid, nullptr, 0);
+
+  auto echo = ludo::bench::Spawn({self, "--echo-server"});
+  auto echo_result = ludo::bench::RunLoad(echo, false, clients, room_size, seconds, threads);
+  kill(echo.pid, SIGKILL);
+  waitpid(echo.pid, nullptr, 0);
+  std::filesystem::remove_all(dir);
+
+  ludo::bench::Print("ludo-game-server", game_result);
+  ludo::bench::Print("bare Beast echo", echo_result);
+  if (echo_result.round_trips_per_s > 0) {
+    std::printf("ratio (game / echo round trips): %.2f\n", game_result.round_trips_per_s / echo_result.round_trips_per_s);
+  }
+  return game_result.failed == 0 && echo_result.failed == 0 ? 0 : 1;
+}
