@@ -91,7 +91,7 @@ Json Reports::Wallet(std::int64_t id) {
     auto bt = [&](std::size_t i) { return b.empty() ? std::string() : b[0].Text(i); };
     balance = Json{{"userID", m.Text(0)}, {"requestAmt", wm(0)}, {"TDS", wm(1)}, {"adminCharge", wm(2)},
                    {"withdrawAmt", wm(3)}, {"type", w.empty() ? "" : "Bank transfer"}, {"date", wt(4)},
-                   {"status", wt(5)}, {"paidDate", wt(6)}, {"paidAmt", wm(7)},
+                   {"status", wt(5)}, {"paidDate", wt(6)}, {"paidAmt", wt(5) == "Paid" ? wm(7) : std::string()},
                    {"totalIncome", FormatMoney(s.level_income)}, {"totalWithdraw", FormatMoney(s.withdrawn)},
                    {"netIncome", FormatMoney(s.net)}, {"otp", ""}, {"hdnotp", ""}, {"fname", m.Text(1)},
                    {"shoppingcharge", "0.00"}, {"othercharge", "0.00"}, {"remark", wt(8)}, {"requestdate", wt(4)},
