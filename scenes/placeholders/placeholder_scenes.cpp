@@ -8,6 +8,7 @@
 #include "engine/runtime.h"
 #include "engine/scene.h"
 #include "engine/ui/button.h"
+#include "engine/ui/text.h"
 #include "scenes/common/widgets.h"
 
 namespace ludo {

@@ -4,6 +4,7 @@
 #include "engine/game_object.h"
 #include "engine/scene.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "scenes/common/widgets.h"
 
 namespace ludo {
