@@ -95,6 +95,26 @@ TEST_F(SFSRoomsTest, MonoRoomJoinsAndLeavesTheRoomItJoined) {
   ASSERT_TRUE(StepUntil([&] { return SFS::joinedRooms().empty(); }));
 }
 
+TEST_F(SFSRoomsTest, AJoinStartedFromAJoinCallbackIsCalledBackToo) {
+  std::optional<RealtimeRoom> second;
+  SFS::JoinRoom("The Lobby", [&](const RealtimeRoom&) {
+    SFS::JoinRoom("Table2", [&](const RealtimeRoom& r) { second = r; });
+  });
+  ASSERT_TRUE(StepUntil([&] { return second.has_value(); }));
+  EXPECT_EQ(second->name, "Table2");
+}
+
+TEST_F(SFSRoomsTest, AControlDestroyedBeforeItsAnswerIsLeftAlone) {
+  GameObject* object = GameObject::Create("RoomControl");
+  auto* control = object->AddComponent<MonoSFSRoom>();
+  control->roomName = "The Lobby";
+  control->JoinRoom();
+  GameObject::Destroy(object);
+  ASSERT_TRUE(StepUntil([&] { return !SFS::joinedRooms().empty(); }));
+  rt.Step();
+  EXPECT_EQ(GameObject::Find("RoomControl"), nullptr);
+}
+
 TEST_F(SFSRoomsTest, SpectatorToPlayerSucceedsOnceThenFails) {
   Join("The Lobby");  // joins as a spectator
   int successes = 0, failures = 0;
