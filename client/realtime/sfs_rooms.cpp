@@ -1,5 +1,4 @@
 // SFS: joining and leaving rooms, users entering and leaving, and the spectator switch.
-#include <sstream>
 #include <utility>
 
 #include "client/realtime/sfs.h"
