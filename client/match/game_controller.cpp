@@ -20,7 +20,7 @@
 namespace ludo {
 namespace {
 constexpr double kBetweenTurnsSeconds = 0.3;
-constexpr float kWalkBackStepSeconds = 0.1f;
+constexpr double kWalkBackStepSeconds = 0.1;  // double: 0.1f would cost a frame per step
 
 void LoadScene(const char* name) {
   if (Runtime* runtime = Runtime::Current()) runtime->scenes().LoadScene(name);
@@ -264,7 +264,7 @@ Routine GameController::WalkBack(Player* turnPlayer_, std::vector<Capture> captu
     Transform& token = capture.token->transform();
     for (auto it = capture.path.rbegin(); it != capture.path.rend(); ++it) {
       if (posAnim) posAnim->Stop();
-      posAnim.emplace(token, token.position(), (*it)->position(), kWalkBackStepSeconds);
+      posAnim.emplace(token, token.position(), (*it)->position(), static_cast<float>(kWalkBackStepSeconds));
       AudioPlayer::PlaySFX(SoundKeys::kCut);
       co_await WaitSeconds{kWalkBackStepSeconds};
     }

@@ -16,8 +16,9 @@
 
 namespace ludo {
 namespace {
-constexpr float kStepSeconds = 0.2f;
-constexpr float kEnterSeconds = 0.4f;
+// Waits are in double: 0.2f is a little more than 0.2 and would cost a frame.
+constexpr double kStepSeconds = 0.2;
+constexpr double kEnterSeconds = 0.4;
 constexpr float kComPressSeconds = 1.0f;
 }  // namespace
 
@@ -105,7 +106,7 @@ Routine Player::Walk() {
   for (Waypoint* square : squares) {
     if (token->posAnim) token->posAnim->Stop();
     token->posAnim.emplace(token->transform(), token->transform().position(), square->transform().position(),
-                           kStepSeconds);
+                           static_cast<float>(kStepSeconds));
     AudioPlayer::PlaySFX(SoundKeys::kMove);
     co_await WaitSeconds{kStepSeconds};
   }
@@ -142,10 +143,11 @@ void Player::OnFirstOpen(Tokens* token) {
   token->wayPoints.erase(token->wayPoints.begin());
   if (token->posAnim) token->posAnim->Stop();
   token->posAnim.emplace(token->transform(), token->transform().position(), entry->transform().position(),
-                         kEnterSeconds);
+                         static_cast<float>(kEnterSeconds));
   posAnim = token->posAnim;
   Transform* square = &entry->transform();
-  Delayed::Function([token, square] { HangCentred(token->transform(), square); }, kEnterSeconds);
+  Delayed::Function([token, square] { HangCentred(token->transform(), square); },
+                      static_cast<float>(kEnterSeconds));
   token->currentIndex = 0;
   CheckPlayerPoint(false);
 }
