@@ -20,7 +20,8 @@ function(ludo_executable name)
 endfunction()
 
 # ludo_test(NAME SOURCES ... [DEPS ...] [LABELS ...]) : a GoogleTest binary whose cases ctest lists
-# one by one. LABELS lets ./ludo test pick groups (e2e, screenshot, postgres, fuzz).
+# one by one, run from the repository root with LUDO_BIN_DIR set. LABELS lets ./ludo test pick
+# groups (e2e, screenshot, postgres, fuzz).
 function(ludo_test name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -29,10 +30,12 @@ function(ludo_test name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
-  set(properties TIMEOUT ${ARG_TIMEOUT}
-    ENVIRONMENT "LUDO_BIN_DIR=${CMAKE_BINARY_DIR}/bin;LUDO_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  # Properties pass through gtest_discover_tests, which loses list separators: one environment
+  # variable, and several labels joined into one word ("e2e_screenshot"; ctest -L matches by regex).
+  set(properties TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "LUDO_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
   if(ARG_LABELS)
-    list(APPEND properties LABELS "${ARG_LABELS}")
+    list(JOIN ARG_LABELS "_" label)
+    list(APPEND properties LABELS ${label})
   endif()
   gtest_discover_tests(${name}
     WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
