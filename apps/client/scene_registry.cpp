@@ -11,7 +11,7 @@
 #include "scenes/main/main_scene.h"
 #endif
 #ifdef LUDO_HAVE_TABLE_SETUP_SCENE
-#include "scenes/table_setup/table_setup_scene.h"
+#include "scenes/table_setup/table_setup_screen.h"
 #endif
 
 namespace ludo {
