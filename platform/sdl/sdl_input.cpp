@@ -10,9 +10,9 @@ namespace {
 void PushKey(Input& input, InputEvent::Kind kind) { input.Push({kind, {}, {}}); }
 
 void TranslateKey(const SDL_KeyboardEvent& key, Input& input) {
-  switch (key.keysym.sym) {
-    case SDLK_BACKSPACE: PushKey(input, InputEvent::Kind::kBackspace); return;
-    default: break;
+  if (key.keysym.sym == SDLK_BACKSPACE) {  // held down, it keeps erasing
+    PushKey(input, InputEvent::Kind::kBackspace);
+    return;
   }
   if (key.repeat != 0) return;
   switch (key.keysym.sym) {

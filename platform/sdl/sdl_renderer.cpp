@@ -130,8 +130,9 @@ void SdlRenderer::DrawText(std::string_view text, const Rect& rect, float size, 
                            bool bold) {
   if (text.empty() || !(size > 0)) return;
   const float ppu = pixels_per_unit_;
-  int pixel_size = std::max(1, static_cast<int>(std::lround(size * ppu)));
-  int wrap = rect.width > 0 ? static_cast<int>(std::floor(rect.width * ppu)) : 0;
+  // Clamped as floats, so an absurd size or width cannot overflow the conversion.
+  int pixel_size = static_cast<int>(std::lround(std::clamp(size * ppu, 1.0f, 1000.0f)));
+  int wrap = rect.width > 0 ? static_cast<int>(std::floor(std::min(rect.width * ppu, 65536.0f))) : 0;
   const TextTexture* rendered = texts_->Get(text, pixel_size, bold, wrap, align);
   if (rendered == nullptr) return;
 

@@ -28,6 +28,9 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const SdlWindowOptions& options, std:
         SDL_CreateRenderer(window->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   }
   if (window->sdl_renderer_ == nullptr) {
+    // Draw straight into the window's own framebuffer; otherwise SDL opens an OpenGL context only to
+    // ask whether it is accelerated. An SDL_FRAMEBUFFER_ACCELERATION in the environment still wins.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     window->sdl_renderer_ = SDL_CreateRenderer(window->window_, -1, SDL_RENDERER_SOFTWARE);
   }
   if (window->sdl_renderer_ == nullptr) return Fail(error, "SDL_CreateRenderer");

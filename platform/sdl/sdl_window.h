@@ -10,8 +10,8 @@
 //   [optional: window->renderer().ReadPixels()]   // the frame just finished
 //   window->Present();                            // shows it
 // Resizing needs nothing from the caller: SDL recomputes the letterbox when the window's size
-// changes and the renderer rasterizes text for the new size from the next frame on. Present() waits
-// for vsync only on an accelerated renderer; with the software one the caller paces the frames.
+// changes and the renderer rasterizes text for the new size from the next frame on. Whether Present()
+// waits for the display is what vsync() reports; when it does not, the caller paces the frames.
 // One per process; main thread only.
 #pragma once
 
@@ -52,6 +52,7 @@ class SdlWindow {
   SdlRenderer& renderer() { return *renderer_; }
   // SDL's name of the renderer in use: "software", "opengl", ...
   std::string renderer_name() const;
+  // Whether SDL says the renderer presents in step with the display.
   bool vsync() const;
   // The SDL window, for what this class does not wrap (title, icon, synthetic events in tests).
   SDL_Window* sdl_window() const { return window_; }

@@ -23,8 +23,18 @@ std::unique_ptr<SdlWindow> OpenOrSkip(SdlWindowOptions options, std::string* err
   auto window = OpenOrSkip(options, &error);                      \
   ASSERT_TRUE(window) << error
 
+// Under AddressSanitizer the window uses the software renderer: Mesa's OpenGL driver leaks a little
+// and is unloaded before exit, so LeakSanitizer cannot even name it for a suppression.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSoftwareOnly = true;
+#else
+constexpr bool kSoftwareOnly = false;
+#endif
+
 TEST(SdlWindowTest, DrawsAFrameThatReadsBackScaledToTheWindow) {
-  OPEN_WINDOW(window, SdlWindowOptions{});
+  SdlWindowOptions options;
+  options.software = kSoftwareOnly;
+  OPEN_WINDOW(window, options);
   std::cout << "renderer: " << window->renderer_name() << (window->vsync() ? " with vsync" : "") << "\n";
   Input input;
   EXPECT_TRUE(window->PumpEvents(input));

@@ -29,8 +29,8 @@ int CircleSegments(float radius, float pixels_per_unit) {
   // The chord error r * (1 - cos(pi / n)) ~ r * pi^2 / (2 n^2) stays constant when n grows with the
   // square root of the radius in pixels.
   float pixels = std::max(0.0f, radius * pixels_per_unit);
-  int segments = static_cast<int>(std::ceil(8.0f * std::sqrt(pixels)));
-  return std::clamp(segments, 24, 256);
+  float segments = std::clamp(std::ceil(8.0f * std::sqrt(pixels)), 24.0f, 256.0f);  // clamped before the cast
+  return static_cast<int>(segments);
 }
 
 ShapeMesh CircleMesh(Vec2 center, float radius, float pixels_per_unit) {
