@@ -67,7 +67,11 @@ std::string SdlWindow::renderer_name() const {
 
 bool SdlWindow::vsync() const {
   SDL_RendererInfo info;
-  return SDL_GetRendererInfo(sdl_renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  if (SDL_GetRendererInfo(sdl_renderer_, &info) != 0) return false;
+  // SDL 2.26's software renderer sets the vsync flag but presents at once (120 frames in under a
+  // tenth of a second under Xvfb), so it does not count.
+  if ((info.flags & SDL_RENDERER_SOFTWARE) != 0) return false;
+  return (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
 }
 
 }  // namespace ludo

@@ -52,7 +52,8 @@ class SdlWindow {
   SdlRenderer& renderer() { return *renderer_; }
   // SDL's name of the renderer in use: "software", "opengl", ...
   std::string renderer_name() const;
-  // Whether SDL says the renderer presents in step with the display.
+  // Whether Present() waits for the display: the renderer asked for vsync and is not SDL's
+  // software renderer (which claims vsync but never waits).
   bool vsync() const;
   // The SDL window, for what this class does not wrap (title, icon, synthetic events in tests).
   SDL_Window* sdl_window() const { return window_; }

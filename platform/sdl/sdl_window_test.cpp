@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <iostream>
 
 #include <gtest/gtest.h>
 
@@ -12,15 +13,11 @@
 namespace ludo {
 namespace {
 
-std::unique_ptr<SdlWindow> OpenOrSkip(SdlWindowOptions options, std::string* error) {
-  if (std::getenv("DISPLAY") == nullptr) return nullptr;
-  return SdlWindow::Open(options, error);
-}
-
-#define OPEN_WINDOW(window, options)                              \
+// Skips the test without a display; otherwise opens `window` or fails with SDL's reason.
+#define OPEN_WINDOW(window, options)                                   \
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no DISPLAY"; \
-  std::string error;                                              \
-  auto window = OpenOrSkip(options, &error);                      \
+  std::string error;                                                   \
+  auto window = SdlWindow::Open(options, &error);                      \
   ASSERT_TRUE(window) << error
 
 // Under AddressSanitizer the window uses the software renderer: Mesa's OpenGL driver leaks a little
@@ -65,6 +62,8 @@ TEST(SdlWindowTest, DrawsAFrameThatReadsBackScaledToTheWindow) {
 TEST(SdlWindowTest, MapsMouseAndTouchIntoTheLetterboxedCanvas) {
   // 900 x 800: the canvas is 450 x 800 in the middle, 225 pixels of black bar either side.
   OPEN_WINDOW(window, (SdlWindowOptions{900, 800, "Ludo League test", true}));
+  EXPECT_EQ(window->renderer_name(), "software");
+  EXPECT_FALSE(window->vsync()) << "SDL's software renderer never waits for the display";
   Input input;
   window->PumpEvents(input);
   input.TakeAll();
