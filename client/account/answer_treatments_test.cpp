@@ -1,0 +1,84 @@
+#include "client/account/answer_treatments.h"
+
+#include <gtest/gtest.h>
+
+#include "client/account/testing/account_test_bed.h"
+
+namespace ludo {
+namespace {
+
+using testing::AccountTestBed;
+
+struct Reply {
+  std::string success;
+  std::string message;
+  template <typename V>
+  void Map(V& v) {
+    v("success", success);
+    v("message", message);
+  }
+};
+
+HttpResponse Answer(int status, std::string body) { return FakeHttpClient::Answer(status, std::move(body)); }
+
+TEST(AnswerTreatmentsTest, SuccessOnlyForExactlyTrueOtherwiseTheMessageToast) {
+  struct Case {
+    const char* body;
+    SuccessOutcome outcome;
+    std::vector<std::string> toasts;
+  };
+  const Case cases[] = {
+      {R"({"success":"true","message":"fine"})", SuccessOutcome::kSucceeded, {}},
+      {R"({"success":"True","message":"case"})", SuccessOutcome::kRefused, {"case"}},
+      {R"({"success":"TRUE","message":"upper"})", SuccessOutcome::kRefused, {"upper"}},
+      {R"({"success":true,"message":"literal"})", SuccessOutcome::kRefused, {"literal"}},
+      {R"({"success":"false","message":"no"})", SuccessOutcome::kRefused, {"no"}},
+      {R"({"message":"missing"})", SuccessOutcome::kRefused, {"missing"}},
+      {"", SuccessOutcome::kUnreadable, {}},
+      {"<html>502</html>", SuccessOutcome::kUnreadable, {}},
+  };
+  for (const Case& c : cases) {
+    AccountTestBed bed;
+    Reply record;
+    std::string error;
+    EXPECT_EQ(SuccessAnswer(Answer(200, c.body), &record, &error), c.outcome) << c.body;
+    EXPECT_EQ(bed.Toasts(), c.toasts) << c.body;
+    EXPECT_EQ(error.empty(), c.outcome != SuccessOutcome::kUnreadable) << c.body;
+  }
+}
+
+TEST(AnswerTreatmentsTest, RecordAnswerShowsTheNoticeOnEveryFailure) {
+  struct Case {
+    const char* name;
+    HttpResponse response;
+    bool fill_result;
+    bool filled;
+  };
+  const Case cases[] = {
+      {"answered", Answer(200, R"({"message":"m"})"), true, true},
+      {"status 500 with valid JSON", Answer(500, R"({"message":"m"})"), true, false},
+      {"network error", FakeHttpClient::TransferFailure("refused"), true, false},
+      {"unreadable", Answer(200, ""), true, false},
+      {"missing part", Answer(200, R"({"message":"m"})"), false, false},
+  };
+  for (const Case& c : cases) {
+    AccountTestBed bed;
+    bool filled = RecordAnswer<Reply>(c.response, [&](const Reply& r) {
+      EXPECT_EQ(r.message, "m") << c.name;
+      return c.fill_result;
+    });
+    EXPECT_EQ(filled, c.filled) << c.name;
+    EXPECT_EQ(bed.NoticeShown(), !c.filled) << c.name;
+  }
+}
+
+TEST(AnswerTreatmentsTest, ToastAnswerShowsTheTextWhateverTheOutcome) {
+  AccountTestBed bed;
+  ToastAnswer(Answer(200, "Ticket sent"));
+  ToastAnswer(Answer(500, "<h1>500</h1>"));
+  ToastAnswer(FakeHttpClient::TransferFailure("refused"));
+  EXPECT_EQ(bed.Toasts(), (std::vector<std::string>{"Ticket sent", "<h1>500</h1>", ""}));
+}
+
+}  // namespace
+}  // namespace ludo

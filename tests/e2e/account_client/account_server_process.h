@@ -1,0 +1,42 @@
+// AccountServerProcess: the real ludo-account-server for one test, on a free loopback port, with a
+// temporary SQLite store, a generated API secret in a file and a root member made by
+// ludo-account-admin. Stopped (SIGTERM, then waited for) when the test ends or by Stop().
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+namespace ludo::testing {
+
+class AccountServerProcess {
+ public:
+  // Creates the root, starts the server and waits until it reports its port; ok() tells.
+  AccountServerProcess();
+  ~AccountServerProcess();
+  AccountServerProcess(const AccountServerProcess&) = delete;
+  AccountServerProcess& operator=(const AccountServerProcess&) = delete;
+
+  bool ok() const { return port_ != 0 && !root_id_.empty(); }
+  const std::string& error() const { return error_; }
+  std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  const std::string& secret() const { return secret_; }
+  const std::string& rootId() const { return root_id_; }
+  // Runs ludo-account-admin with `args` on the same store; returns its standard output, or nullopt
+  // when it failed.
+  bool Admin(const std::string& args, std::string* out);
+  void Stop();
+
+ private:
+  std::string dir_;
+  std::string secret_;
+  std::string root_id_;
+  std::string error_;
+  pid_t pid_ = -1;
+  int port_ = 0;
+};
+
+// Random text of `length` characters from `alphabet`, from the system's random device.
+std::string RandomText(std::size_t length, const std::string& alphabet);
+
+}  // namespace ludo::testing
