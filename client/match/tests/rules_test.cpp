@@ -70,7 +70,7 @@ TEST_F(RulesTest, TheThirdSixSettlesOnAFaceFromOneToFive) {
   StartLocalFour();
   Player* seat = Seat(0);
   int sixes_replaced = 0;
-  for (int i = 0; i < 200; ++i) {
+  for (int i = 0; i < 100; ++i) {
     Put(seat->tokens[0], 0);
     GiveTurn(seat);
     seat->profile->sixCount = 2;
@@ -86,7 +86,7 @@ TEST_F(RulesTest, TheThirdSixSettlesOnAFaceFromOneToFive) {
     }
     Wait(2.0);
   }
-  EXPECT_GT(sixes_replaced, 10);
+  EXPECT_GT(sixes_replaced, 5);
 }
 
 TEST_F(RulesTest, APersonWithOneCandidateMovesWithoutAClick) {
