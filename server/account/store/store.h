@@ -95,7 +95,7 @@ struct StoreOptions {
 };
 
 // Opens "sqlite:PATH" (or a bare path) or "postgresql://..." / "postgres://...". Returns nullptr and
-// sets `error` when the spec is unknown or the store cannot be opened. Does not migrate.
+// sets `error` when the text names no known backend or the store cannot be opened. Does not migrate.
 std::unique_ptr<Store> OpenStore(const std::string& spec, const StoreOptions& options, std::string* error);
 
 // Whether a spec names a PostgreSQL store.

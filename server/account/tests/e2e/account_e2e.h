@@ -31,4 +31,10 @@ class AccountE2E : public ::testing::TestWithParam<Backend> {
   std::string root_;
 };
 
+// The same, with a low limit of failed logins per address.
+class AccountE2EThrottle : public AccountE2E {
+ protected:
+  std::map<std::string, std::string> ExtraSettings() override { return {{"login_max_failures_address", "3"}}; }
+};
+
 }  // namespace ludo::account::e2e

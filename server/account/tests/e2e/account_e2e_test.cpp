@@ -762,4 +762,75 @@ TEST_P(AccountE2E, AdminToolVerbs) {
   EXPECT_NE(L().Admin({"--store", "nosuch://x", "list", "members"}).exit_code, 0);
 }
 
+TEST_P(AccountE2E, RejectedWithdrawalIsRefunded) {
+  std::string a = Member(root_, "memberA");
+  Activate(Member(a, "memberB"), 3);  // 500.00
+  std::string t = L().Login(a, kPassword);
+  SetBank(a, t);
+  ASSERT_EQ(L().PostForm("/api/BankTransferDetails/Withdral_click", "userid=" + a + "&requestAmt=500", t).status, 200);
+  EXPECT_EQ(L().Get("/api/Funds/BindEwelate?userid=" + a, t).Json()["netbalance"], "0.00");
+  std::string wid;
+  L().store().Run(TxKind::kRead, [&](Tx& tx) { wid = tx.Exec("SELECT id FROM withdrawals").rows.at(0).Text(0); });
+  auto reject = L().Admin({"reject-withdrawal", "--id", wid, "--remark", "bank account closed"});
+  ASSERT_EQ(reject.exit_code, 0) << reject.err;
+  EXPECT_NE(L().Admin({"reject-withdrawal", "--id", wid}).exit_code, 0);  // only once
+  EXPECT_NE(L().Admin({"approve-withdrawal", "--id", wid}).exit_code, 0);
+  json w = L().Get("/api/BankTransferDetails/getwalletbalance?userid=" + a, t).Json()["balance"];
+  EXPECT_EQ(w["status"], "Rejected");
+  EXPECT_EQ(w["remark"], "bank account closed");
+  EXPECT_EQ(w["netIncome"], "500.00");
+  EXPECT_EQ(w["totalWithdraw"], "0.00");
+  EXPECT_EQ(L().Count("SELECT COUNT(*) FROM ledger WHERE kind = 'withdrawal_refund'"), 1);
+  // The ledger is only ever added to.
+  EXPECT_EQ(L().Count("SELECT COUNT(*) FROM ledger WHERE kind = 'withdrawal'"), 1);
+  EXPECT_EQ(L().PostForm("/api/BankTransferDetails/Withdral_click", "userid=" + a + "&requestAmt=500", t).status, 200);
+  EXPECT_EQ(L().Get("/api/Funds/BindEwelate?userid=" + a, t).Json()["netbalance"], "0.00");
+}
+
+TEST_P(AccountE2E, ParallelRegistrationsGetDistinctIds) {
+  std::vector<std::string> ids(30);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < 30; ++i) {
+    threads.emplace_back([&, i] { ids[i] = L().Register(root_, "parallel" + std::to_string(i), kPassword); });
+  }
+  for (auto& th : threads) th.join();
+  std::set<std::string> unique(ids.begin(), ids.end());
+  EXPECT_EQ(unique.size(), 30u);
+  EXPECT_EQ(unique.count(""), 0u);
+  std::string t = L().Login(root_, kRootPassword);
+  json direct = L().Get("/api/MyTeam/BindDirectMembers?record=&userid=" + root_, t).Json()["m"];
+  ASSERT_EQ(direct.size(), 30u);
+  std::set<std::string> positions;
+  for (const auto& m : direct) positions.insert(m["position"].get<std::string>());
+  EXPECT_EQ(positions.size(), 30u);
+  EXPECT_EQ(L().Count("SELECT COUNT(*) FROM upline"), 30);
+}
+
+TEST_P(AccountE2E, ExpectContinueBodiesAreAnswered) {
+  // libcurl asks leave before sending a large body (an identity picture).
+  std::string a = Member(root_, "memberA");
+  std::string t = L().Login(a, kPassword);
+  auto r = HttpCall(L().port(), "POST", "/api/MyProfile/BankProof",
+                    {{"SecretKey", League::kSecret}, {"Authorization", "Bearer " + t}, {"Expect", "100-continue"},
+                     {"Content-Type", "application/x-www-form-urlencoded"}},
+                    "userid=" + a + "&image=" + FormValue(PngBase64(200, 200)));
+  EXPECT_TRUE(r.interim);
+  EXPECT_EQ(r.status, 200) << r.body;
+  EXPECT_EQ(L().Count("SELECT COUNT(*) FROM documents"), 1);
+}
+
+TEST_P(AccountE2EThrottle, FailuresFromOneAddressAreThrottled) {
+  std::string a = Member(root_, "memberA");
+  for (const char* id : {"LD900001", "LD900002", "LD900003"}) {
+    EXPECT_EQ(L().Post(std::string("/api/AccountAPI?userid=") + id + "&password=x").Json()["success"], "false");
+  }
+  auto blocked = L().Post("/api/AccountAPI?userid=" + a + "&password=" + kPassword);
+  EXPECT_EQ(blocked.Json()["success"], "false");
+  EXPECT_NE(blocked.Json()["message"].get<std::string>().find("Too many"), std::string::npos);
+  // A restart forgets the counters.
+  L().Stop();
+  L().Start();
+  EXPECT_FALSE(L().Login(a, kPassword).empty());
+}
+
 }  // namespace ludo::account::e2e

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -123,10 +124,14 @@ HttpResult HttpCall(std::uint16_t port, const std::string& method, const std::st
     if (method == "POST" || !body.empty()) req.prepare_payload();
     http::write(stream, req);
     beast::flat_buffer buffer;
-    http::response_parser<http::string_body> parser;
-    parser.body_limit(64 << 20);
-    http::read(stream, buffer, parser);
-    auto& res = parser.get();
+    std::optional<http::response_parser<http::string_body>> parser;
+    do {  // an interim "100 Continue" comes before the answer
+      parser.emplace();
+      parser->body_limit(64 << 20);
+      http::read(stream, buffer, *parser);
+      result.interim = parser->get().result_int() == 100 || result.interim;
+    } while (parser->get().result_int() == 100);
+    auto& res = parser->get();
     result.status = res.result_int();
     result.body = res.body();
     result.content_type = std::string(res[http::field::content_type]);

@@ -3,4 +3,6 @@
 namespace ludo::account::e2e {
 INSTANTIATE_TEST_SUITE_P(Postgres, AccountE2E, ::testing::Values(Backend::kPostgres),
                          [](const auto& info) { return BackendName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Postgres, AccountE2EThrottle, ::testing::Values(Backend::kPostgres),
+                         [](const auto& info) { return BackendName(info.param); });
 }  // namespace ludo::account::e2e

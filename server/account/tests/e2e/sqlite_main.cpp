@@ -3,4 +3,6 @@
 namespace ludo::account::e2e {
 INSTANTIATE_TEST_SUITE_P(Sqlite, AccountE2E, ::testing::Values(Backend::kSqlite),
                          [](const auto& info) { return BackendName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Sqlite, AccountE2EThrottle, ::testing::Values(Backend::kSqlite),
+                         [](const auto& info) { return BackendName(info.param); });
 }  // namespace ludo::account::e2e
