@@ -32,7 +32,7 @@ struct Connection {
 
 class PostgresTx final : public Tx {
  public:
-  PostgresTx(Connection& conn, pqxx::work& work) : conn_(conn), work_(work) {}
+  PostgresTx(Connection& conn, pqxx::transaction_base& work) : conn_(conn), work_(work) {}
 
   Result Exec(std::string_view sql, std::initializer_list<Value> params) override {
     return Run(sql, params.begin(), params.size());
@@ -88,7 +88,7 @@ class PostgresTx final : public Tx {
   }
 
   Connection& conn_;
-  pqxx::work& work_;
+  pqxx::transaction_base& work_;
 };
 
 class PostgresStore final : public Store {
@@ -152,11 +152,13 @@ class PostgresStore final : public Store {
   void RunOnce(TxKind kind, const std::function<void(Tx&)>& fn) {
     auto conn = pool_.Acquire();
     try {
-      pqxx::work work(conn->conn);
-      if (kind == TxKind::kRead) work.exec("SET TRANSACTION READ ONLY");
-      PostgresTx tx(*conn, work);
+      // A read opens with "BEGIN READ ONLY" in one round trip.
+      std::unique_ptr<pqxx::transaction_base> work;
+      if (kind == TxKind::kRead) work = std::make_unique<pqxx::read_transaction>(conn->conn);
+      else work = std::make_unique<pqxx::work>(conn->conn);
+      PostgresTx tx(*conn, *work);
       fn(tx);
-      work.commit();
+      work->commit();
     } catch (const pqxx::broken_connection& e) {
       conn.Discard();
       throw StoreError(StoreError::Kind::kUnavailable, e.what());
