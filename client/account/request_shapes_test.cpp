@@ -37,6 +37,7 @@ class RequestShapesTest : public ::testing::Test {
     Services services;
     services.http = http_.get();
     previous_ = Services::Install(services);
+    runtime_.runtime().AddService([this] { http_->Poll(); });
     host_ = GameObject::Create("Host")->AddComponent<Host>();
     SessionToken::Clear();
   }

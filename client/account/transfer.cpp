@@ -3,7 +3,6 @@
 #include <optional>
 #include <utility>
 
-#include "client/account/http_pump.h"
 #include "platform/services.h"
 
 namespace ludo {
@@ -43,7 +42,6 @@ Routine Transfer(HttpRequest request, HttpResponse* out) {
     out->error = "no HTTP client is installed";
     co_return;
   }
-  HttpPump::Ensure();
   InFlight transfer(http, http->Start(std::move(request)));
   co_await WaitUntil{[&transfer] { return transfer.Ended(); }};
   *out = transfer.TakeAnswer();

@@ -5,6 +5,9 @@
 //   HttpResponse answer;
 //   co_await Transfer(QueryPost(url), &answer);
 //
+// The program polls the installed client once a frame, in the runtime's service phase
+// (Runtime::AddService), so a finished transfer is applied in the routine phase of the same frame.
+//
 // Promises:
 //  - The request is started inside the call (the routine runs up to its first wait when started), and
 //    the answer is applied on the main thread in the routine phase of a later frame.

@@ -1,5 +1,5 @@
 // AccountTestBed: what an account-layer test runs in: a runtime on the manual clock, a scripted
-// FakeHttpClient and settings installed as the process's services, and a scene "Screen" with a toast
+// FakeHttpClient (polled once a frame) and settings installed as the process's services, and a scene "Screen" with a toast
 // manager, a no-record notice and a host component for routines. Restores the earlier services
 // when it goes.
 #pragma once
@@ -44,6 +44,8 @@ class AccountTestBed {
     UserData::username.clear();
     UserData::userId.reset();
     UserData::amount = 0;
+    // Polled once a frame, as the program does.
+    runtime.runtime().AddService([this] { http.Poll(); });
     auto& scenes = runtime.runtime().scenes();
     scenes.Register("Screen", [](Scene&) {
       GameObject* root = GameObject::Create("Screen");

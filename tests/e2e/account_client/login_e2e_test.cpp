@@ -41,6 +41,7 @@ class LoginE2eTest : public ::testing::Test {
     SessionToken::Clear();
     UserData::username.clear();
     UserData::userId.reset();
+    runtime_.runtime().AddService([this] { http_->Poll(); });  // as the program's loop does
     auto& scenes = runtime_.runtime().scenes();
     RegisterLoginScene(scenes);
     scenes.Register(SceneNames::kLobby, [](Scene&) { GameObject::Create("Lobby"); });
