@@ -64,7 +64,7 @@ void BuildSponsorQuestion(GameObject* panel, LoginManager* manager) {
   manager->newSponserId = MakeField(panel, "SponsorId", "Sponsor id", Row(714), {kRowWidth, 64});
   manager->newSponserId->readOnly = true;
 
-  GameObject* question = MakePanel(panel, "SponsorQuestion", Row(740), {kRowWidth, 190}, Color::Rgb(60, 70, 110));
+  GameObject* question = MakePanel(panel, "SponsorQuestion", Row(772), {kRowWidth, 190}, Color::Rgb(60, 70, 110));
   MakeLabel(question, "Prompt", "Do you have a sponsor id?", {0.5f, 0.2f}, {560, 50}, 28);
   const char* answers[] = {"Yes", "No"};
   for (int i = 0; i < 2; ++i) {
