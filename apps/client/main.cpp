@@ -8,6 +8,7 @@
 
 #include "apps/client/client_loop.h"
 #include "apps/client/desktop_platform.h"
+#include "client/account/result_report.h"
 #include "client/match/user_data.h"
 #include "common/settings.h"
 #include "platform/client_settings.h"
@@ -66,6 +67,8 @@ int main(int argc, char** argv) {
 
   // Every screen's copy of the API secret comes from this one setting.
   ludo::UserData::secretKey = client.apiSecret;
+  // Match results reach the account server through the account layer.
+  ludo::InstallResultReport();
   ludo::DesktopPlatform platform(client, /*with_sound=*/!headless);
   ludo::Services::Install(platform.services());
   int code = ludo::RunClient(options);
