@@ -23,7 +23,7 @@
 #include "platform/curl/curl_http_client.h"
 #include "platform/services.h"
 #include "scenes/login/login_scene.h"
-#include "tests/e2e/account_client/account_server_process.h"
+#include "tests/support/account_server_process.h"
 
 namespace ludo {
 namespace {

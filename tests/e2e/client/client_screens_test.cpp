@@ -7,6 +7,7 @@
 
 #include "platform/image_codec.h"
 #include "platform/stb/stb_image_codec.h"
+#include "tests/support/account_server_process.h"
 #include "tests/support/child_process.h"
 
 namespace ludo {
@@ -22,7 +23,17 @@ struct ClientRun {
 
 struct ClientScreensTest : ::testing::Test {
   std::string folder = testing::MakeTempFolder("ludo-client-test");
+  testing::AccountServerProcess server;
   ~ClientScreensTest() override { std::filesystem::remove_all(folder); }
+
+  void SetUp() override { ASSERT_TRUE(server.ok()) << server.error(); }
+
+  // The steps of a member logging in with the root's id and password.
+  std::string LogIn() const {
+    return "wait-scene Login 6\ntype Login/LoginPanel/UserId " + server.rootId() +
+           "\ntype Login/LoginPanel/Password " + server.rootPassword() +
+           "\nclick Login/LoginPanel/LoginButton\nwait-scene Lobby 10\n";
+  }
 
   // Runs the client on `script`; windowed runs go through xvfb-run.
   ClientRun Run(const std::string& script, bool window, double seconds = 60) {
@@ -34,6 +45,10 @@ struct ClientScreensTest : ::testing::Test {
     if (!window) argv.push_back("--headless");
     argv.push_back("--drive");
     argv.push_back(path);
+    argv.push_back("--account-url");
+    argv.push_back(server.BaseUrl());
+    argv.push_back("--secret-file");
+    argv.push_back(server.folder() + "/secret");
     ChildProcess child(argv, {"XDG_CONFIG_HOME=" + folder + "/config", "XDG_DATA_HOME=" + folder + "/data"},
                        folder + "/output.txt");
     ClientRun run;
@@ -86,9 +101,8 @@ int LightPixels(const RgbaImage& image, float fy0, float fy1) {
 
 TEST_F(ClientScreensTest, WindowShowsSplashThenLoginThenLobbyAndKeepsTheSoundSwitch) {
   const std::string splash = folder + "/splash.png", lobby = folder + "/lobby.png", again = folder + "/again.png";
-  ClientRun first = Run("wait-scene Splash\nadvance 0.5\nscreenshot " + splash +
-                            "\nwait-scene Login 6\nclick Login/ContinueButton\nwait-scene Lobby\nadvance 0.3\n"
-                            "screenshot " + lobby +
+  ClientRun first = Run("wait-scene Splash\nadvance 0.5\nscreenshot " + splash + "\n" + LogIn() +
+                            "advance 0.3\nscreenshot " + lobby +
                             "\nexpect-text Lobby/SoundButton Sound: On\nclick Lobby/SoundButton\n"
                             "expect-text Lobby/SoundButton Sound: Off\n",
                         /*window=*/true);
@@ -112,8 +126,7 @@ TEST_F(ClientScreensTest, WindowShowsSplashThenLoginThenLobbyAndKeepsTheSoundSwi
   EXPECT_GT(LightPixels(l, 0.28f, 0.32f), 300) << "the button captions are drawn";
 
   // A restart of the app remembers that effects are off.
-  ClientRun second = Run("wait-scene Login 6\nclick Login/ContinueButton\nwait-scene Lobby\n"
-                         "expect-text Lobby/SoundButton Sound: Off\nexpect-visible Lobby/SoundOff\n"
+  ClientRun second = Run(LogIn() + "expect-text Lobby/SoundButton Sound: Off\nexpect-visible Lobby/SoundOff\n"
                          "click Lobby/SoundButton\nexpect-hidden Lobby/SoundOff\n",
                          /*window=*/true);
   EXPECT_EQ(second.code, 0) << second.output;
@@ -121,18 +134,20 @@ TEST_F(ClientScreensTest, WindowShowsSplashThenLoginThenLobbyAndKeepsTheSoundSwi
 
 TEST_F(ClientScreensTest, HeadlessScreenshotAndFailingStepExitNonZeroNamingTheStep) {
   const std::string shot = folder + "/headless.png";
-  ClientRun ok = Run("wait-scene Login 5\nscreenshot " + shot + "\n", /*window=*/false);
+  ClientRun ok = Run("wait-scene Login 5\nscreenshot " + shot + "\n" + LogIn() +
+                         "expect-text Lobby/Welcome Welcome, " + server.rootId() + "\n", /*window=*/false);
   ASSERT_EQ(ok.code, 0) << ok.output;
   RgbaImage image = Load(shot);
   EXPECT_EQ(image.width, 720);
   EXPECT_EQ(image.height, 1280);
-  EXPECT_GT(LightPixels(image, 0.25f, 0.35f), 1000) << "the screen's title is drawn";
+  EXPECT_GT(LightPixels(image, 0.01f, 0.08f), 1000) << "the screen's title is drawn";
+  EXPECT_TRUE(Near(At(image, 0.2f, 0.49f), {46, 125, 50})) << "the login button";
 
   ClientRun bad = Run("wait-scene Login 5\nexpect-text Login/Title Lobby\n", /*window=*/false);
   EXPECT_EQ(bad.code, 1);
   EXPECT_NE(bad.output.find("line 2"), std::string::npos) << bad.output;
   EXPECT_NE(bad.output.find("expected: \"Lobby\""), std::string::npos) << bad.output;
-  EXPECT_NE(bad.output.find("found:    \"Login\""), std::string::npos) << bad.output;
+  EXPECT_NE(bad.output.find("found:    \"Ludo League\""), std::string::npos) << bad.output;
 
   ClientRun unknown = Run("fly-to Lobby\n", /*window=*/false);
   EXPECT_NE(unknown.code, 0);

@@ -22,6 +22,9 @@ class AccountServerProcess {
   std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
   const std::string& secret() const { return secret_; }
   const std::string& rootId() const { return root_id_; }
+  const std::string& rootPassword() const { return root_password_; }
+  // The folder holding the store and the secret file ("secret").
+  const std::string& folder() const { return dir_; }
   // Runs ludo-account-admin with `args` on the same store; returns its standard output, or nullopt
   // when it failed.
   bool Admin(const std::string& args, std::string* out);
@@ -31,6 +34,7 @@ class AccountServerProcess {
   std::string dir_;
   std::string secret_;
   std::string root_id_;
+  std::string root_password_;
   std::string error_;
   pid_t pid_ = -1;
   int port_ = 0;

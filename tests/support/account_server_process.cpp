@@ -1,4 +1,4 @@
-#include "tests/e2e/account_client/account_server_process.h"
+#include "tests/support/account_server_process.h"
 
 #include <signal.h>
 #include <spawn.h>
@@ -93,8 +93,8 @@ AccountServerProcess::AccountServerProcess() {
   }
   dir_ = dir_template;
   secret_ = RandomText(28, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
-  const std::string root_password = RandomText(20, "abcdefghijkmnopqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789");
-  if (!WritePrivate(dir_ + "/secret", secret_) || !WritePrivate(dir_ + "/root-password", root_password)) {
+  root_password_ = RandomText(20, "abcdefghijkmnopqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789");
+  if (!WritePrivate(dir_ + "/secret", secret_) || !WritePrivate(dir_ + "/root-password", root_password_)) {
     error_ = "cannot write the secret files";
     return;
   }
