@@ -1,5 +1,7 @@
 #include "client/automation/driver.h"
 
+#include <fnmatch.h>
+
 #include <charconv>
 #include <map>
 #include <sstream>
@@ -26,7 +28,8 @@ const std::map<std::string, Verb, std::less<>>& Verbs() {
       {"wait-scene", {1, 2, false}},   {"wait-visible", {1, 2, false}}, {"wait-text", {2, 2, true}},
       {"click", {1, 1, false}},        {"type", {2, 2, true}},          {"expect-text", {2, 2, true}},
       {"expect-visible", {1, 1, false}}, {"expect-hidden", {1, 1, false}}, {"advance", {1, 1, false}},
-      {"screenshot", {1, 1, false}},   {"dump", {0, 0, false}},
+      {"screenshot", {1, 1, false}},   {"dump", {0, 0, false}},       {"try-click", {1, 1, false}},
+      {"repeat", {1, 3, false}},       {"end", {0, 0, false}},
   };
   return verbs;
 }
@@ -62,6 +65,38 @@ GameObject* FindAny(Runtime& runtime, const std::string& path) {
     if (!root) continue;
     if (slash == std::string::npos) return root;
     if (GameObject* found = root->FindChild(path.substr(slash + 1))) return found;
+  }
+  return nullptr;
+}
+
+// Every object matching a path whose segments may hold wildcards, in the order the screen draws them.
+void Match(GameObject& object, const std::vector<std::string>& segments, std::size_t depth,
+           std::vector<GameObject*>& out) {
+  if (fnmatch(segments[depth].c_str(), object.name().c_str(), 0) != 0 || object.destroyed()) return;
+  if (depth + 1 == segments.size()) {
+    out.push_back(&object);
+    return;
+  }
+  for (const auto& child : object.children()) Match(*child, segments, depth + 1, out);
+}
+
+std::vector<GameObject*> FindMatching(Runtime& runtime, const std::string& path) {
+  std::vector<std::string> segments;
+  std::istringstream parts(path);
+  for (std::string segment; std::getline(parts, segment, '/');) segments.push_back(segment);
+  std::vector<GameObject*> out;
+  if (segments.empty()) return out;
+  for (Scene* scene : {&runtime.scenes().active(), &runtime.scenes().persistent()}) {
+    for (const auto& root : scene->roots()) Match(*root, segments, 0, out);
+  }
+  return out;
+}
+
+// The first active, interactable button among the objects matching `path`; null when none.
+Button* FirstClickable(Runtime& runtime, const std::string& path) {
+  for (GameObject* object : FindMatching(runtime, path)) {
+    auto* button = object->GetComponent<Button>();
+    if (button && button->isActiveAndEnabled() && button->interactable) return button;
   }
   return nullptr;
 }
@@ -113,9 +148,57 @@ bool Driver::Load(const std::string& text, std::string* error) {
       if (error) *error = "line " + std::to_string(number) + ": '" + step.verb + "' needs more arguments";
       return false;
     }
+    if (step.verb == "repeat") {
+      bool ok = ParseSeconds(step.args[0]).has_value() &&
+                (step.args.size() == 1 || (step.args.size() == 3 && step.args[1] == "until-visible"));
+      if (!ok) {
+        if (error) *error = "line " + std::to_string(number) + ": expected 'repeat N [until-visible PATH]'";
+        return false;
+      }
+    }
     steps_.push_back(std::move(step));
   }
+  // Pair each repeat with its end.
+  std::vector<std::size_t> open;
+  for (std::size_t i = 0; i < steps_.size(); ++i) {
+    if (steps_[i].verb == "repeat") open.push_back(i);
+    if (steps_[i].verb != "end") continue;
+    if (open.empty()) {
+      if (error) *error = "line " + std::to_string(steps_[i].line) + ": 'end' without 'repeat'";
+      return false;
+    }
+    steps_[i].jump = open.back();
+    steps_[open.back()].jump = i;
+    open.pop_back();
+  }
+  if (!open.empty()) {
+    if (error) *error = "line " + std::to_string(steps_[open.back()].line) + ": 'repeat' without 'end'";
+    return false;
+  }
   return true;
+}
+
+void Driver::Loop(const Step& step) {
+  const std::size_t index = next_;
+  if (step.verb == "end") {
+    next_ = step.jump;  // back to the repeat, which decides
+    return;
+  }
+  if (loops_.empty() || loops_.back().first != index) {
+    loops_.push_back({index, static_cast<long>(*ParseSeconds(step.args[0]))});
+  }
+  bool done = loops_.back().second <= 0;
+  if (!done && step.args.size() == 3) {
+    GameObject* object = FindAny(runtime_, step.args[2]);
+    done = object && object->activeInHierarchy();
+  }
+  if (done) {
+    loops_.pop_back();
+    next_ = step.jump + 1;
+    return;
+  }
+  --loops_.back().second;
+  ++next_;
 }
 
 void Driver::Fail(const Step& step, const std::string& expected, const std::string& found) {
@@ -142,6 +225,10 @@ bool Driver::WaitExpired(const Step& step, double seconds) {
 void Driver::Tick() {
   if (finished()) return;
   const Step& step = steps_[next_];
+  if (step.verb == "repeat" || step.verb == "end") {
+    Loop(step);
+    return;
+  }
   if (Run(step)) {
     wait_game_start_.reset();
     ++next_;
@@ -180,6 +267,16 @@ bool Driver::Run(const Step& step) {
       Fail(step, "\"" + arg(1) + "\"", shown ? "\"" + *shown + "\"" : Describe(object) + " without a label");
     }
     return failed_;
+  }
+  if (verb == "try-click") {
+    if (Button* button = FirstClickable(runtime_, arg(0))) button->Click();
+    return true;
+  }
+  if (verb == "click" && arg(0).find_first_of("*?") != std::string::npos) {
+    Button* button = FirstClickable(runtime_, arg(0));
+    if (!button) Fail(step, "an active, interactable button matching " + arg(0), "none");
+    if (button) button->Click();
+    return true;
   }
   if (verb == "click") {
     GameObject* object = GameObject::Find(arg(0));

@@ -6,13 +6,17 @@
 //   wait-visible PATH [SECONDS]      until PATH is active in the hierarchy
 //   wait-text PATH TEXT              until PATH shows TEXT (10 s)
 //   click PATH                       clicks the active, interactable button at PATH
+//   try-click PATH                   clicks the first active, interactable button matching PATH, if any
+//   repeat N [until-visible PATH]    runs the steps up to the matching `end` N times, stopping early
+//   end                              once PATH is visible (checked before each pass)
 //   type PATH TEXT                   focuses the text field at PATH and sets its text
 //   expect-text PATH TEXT            PATH's label (its own Text, its "Text" child, or field) shows TEXT
 //   expect-visible PATH / expect-hidden PATH
 //   advance SECONDS                  lets SECONDS of game time pass
 //   screenshot FILE                  writes a PNG of the current screen
 //   dump                             prints the scene tree
-// A path names objects from a scene root: "Lobby/PlayOnlineButton". Waits give up when both their
+// A path names objects from a scene root: "Lobby/PlayOnlineButton"; in click and try-click a segment
+// may hold the wildcards '*' and '?' ("Main/Seats/*/Panel/Dice"). Waits give up when both their
 // game-time and their wall-clock allowance are spent, so a fast headless run still waits for a server.
 // A failed step reports its line, what was expected and what was found; the program exits non-zero.
 #pragma once
@@ -36,6 +40,7 @@ class Driver {
     std::string verb;
     std::vector<std::string> args;  // the last one holds the rest of the line for type/expect-text
     std::string source;
+    std::size_t jump = 0;  // repeat: the index of its end; end: the index of its repeat
   };
   // Writes a PNG of the current screen to `path`; returns an error text, or empty on success.
   using Screenshot = std::function<std::string(const std::string& path)>;
@@ -57,6 +62,8 @@ class Driver {
 
  private:
   bool Run(const Step& step);  // false while a wait step is not yet satisfied
+  // Runs a repeat or end step: moves next_ itself.
+  void Loop(const Step& step);
   void Fail(const Step& step, const std::string& expected, const std::string& found);
   bool WaitExpired(const Step& step, double seconds);
 
@@ -65,6 +72,8 @@ class Driver {
   std::ostream& out_;
   std::vector<Step> steps_;
   std::size_t next_ = 0;
+  // Running loops, innermost last: the index of the repeat step and the passes left.
+  std::vector<std::pair<std::size_t, long>> loops_;
   bool failed_ = false;
   std::string failure_;
   // The running wait: when it began in game time and wall time.

@@ -90,8 +90,23 @@ TEST_F(DriverTest, WaitGivesUpOnlyAfterItsTime) {
   EXPECT_GE(rt.runtime().time().game_time, 0.2);
 }
 
+TEST_F(DriverTest, LoopsRunTheirCountOrUntilVisibleAndWildcardsClick) {
+  rt.runtime().scenes().LoadScene("Lobby");
+  int clicks = 0;
+  rt.Step();
+  GameObject::Find("Lobby/PlayButton")->GetComponent<Button>()->onClick.Add([&clicks] {
+    if (++clicks == 3) GameObject::Find("Lobby")->FindChild("Hidden")->SetActive(true);
+  });
+  EXPECT_TRUE(RunScript("repeat 10 until-visible Lobby/Hidden\ntry-click Lobby/Play*\nend\n"
+                        "repeat 2\ntry-click Lobby/Nothing*\nclick Lobby/?layButton\nend\n"))
+      << out.str();
+  EXPECT_EQ(clicks, 5) << "three passes until visible, then two counted ones";
+  EXPECT_FALSE(RunScript("click Lobby/Nothing*\n"));
+}
+
 TEST_F(DriverTest, BadScriptsAreRefusedBeforeRunning) {
-  for (const char* script : {"jump Lobby\n", "click\n", "wait-scene\n"}) {
+  for (const char* script : {"jump Lobby\n", "click\n", "wait-scene\n", "repeat 2\nclick A\n", "end\n",
+                             "repeat lots\nend\n"}) {
     Driver driver(rt.runtime(), nullptr, out);
     std::string error;
     EXPECT_FALSE(driver.Load(script, &error)) << script;
