@@ -42,3 +42,17 @@ function(ludo_test name)
     DISCOVERY_TIMEOUT 60
     PROPERTIES ${properties})
 endfunction()
+
+# ludo_add_subfolders([EXCEPT name...]) : adds every folder below the current one that has a
+# CMakeLists.txt, in name order, except the ones named (added by hand first, for instance).
+function(ludo_add_subfolders)
+  cmake_parse_arguments(ARG "" "" "EXCEPT" ${ARGN})
+  file(GLOB children LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child IN LISTS children)
+    get_filename_component(leaf ${child} NAME)
+    if(IS_DIRECTORY ${child} AND NOT leaf IN_LIST ARG_EXCEPT AND EXISTS ${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
