@@ -53,6 +53,18 @@ struct LocalMatchTest : ::testing::Test {
     return rows;
   }
 
+  // The popup's light panel covers the middle of the dimmed board, with the green menu button.
+  static void ExpectResultPopup(const RgbaImage& image) {
+    ASSERT_EQ(image.width, 720);
+    ASSERT_EQ(image.height, 1280);
+    const std::uint8_t* mid = &image.pixels[(static_cast<std::size_t>(760) * 720 + 150) * 4];
+    EXPECT_GT(mid[0], 200);
+    EXPECT_GT(mid[1], 200);
+    const std::uint8_t* menu = &image.pixels[(static_cast<std::size_t>(830) * 720 + 250) * 4];
+    EXPECT_LT(menu[0], 90);
+    EXPECT_GT(menu[1], 100);
+  }
+
   RgbaImage Load(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -78,27 +90,20 @@ TEST_F(LocalMatchTest, FourSeatsAgainstTheComputerEndWithThreePlaces) {
     EXPECT_TRUE(row.find(" COM") != std::string::npos || row.find(server.rootId()) != std::string::npos) << row;
   }
 
-  RgbaImage image = Load(shot);
-  ASSERT_EQ(image.width, 720);
-  // The popup's light panel covers the middle of the dimmed board, with the green menu button.
-  const std::uint8_t* mid = &image.pixels[(static_cast<std::size_t>(760) * 720 + 150) * 4];
-  EXPECT_GT(mid[0], 200);
-  EXPECT_GT(mid[1], 200);
-  const std::uint8_t* menu = &image.pixels[(static_cast<std::size_t>(830) * 720 + 250) * 4];
-  EXPECT_LT(menu[0], 90);
-  EXPECT_GT(menu[1], 100);
+  ExpectResultPopup(Load(shot));
 }
 
 TEST_F(LocalMatchTest, TwoSeatPassAndPlayByClicksEndsWithAWinner) {
   std::optional<int> code;
-  std::string output =
-      Play("PassAndPlayButton", "click TableSetup/Panel/Sizes/TwoButton\n", folder + "/result.png", &code);
+  const std::string shot = folder + "/result.png";
+  std::string output = Play("PassAndPlayButton", "click TableSetup/Panel/Sizes/TwoButton\n", shot, &code);
   ASSERT_EQ(code, 0) << output;
   std::vector<std::string> rows = Rows(output);
   ASSERT_EQ(rows.size(), 1u) << output;
   EXPECT_EQ(rows[0].substr(0, 2), "1 ");
   // Two people share the device: no computer seat takes part.
   EXPECT_EQ(rows[0].find("COM"), std::string::npos) << rows[0];
+  ExpectResultPopup(Load(shot));
 }
 
 }  // namespace
