@@ -67,6 +67,8 @@ void LoginManager::OnLogin() {
   if (accountId.empty()) return MessageManager::Show("Enter username");
   if (password.empty()) return MessageManager::Show("Enter Password");
   UserData::username = accountId;
+  // The session of whoever logged in before ends here: requests now name the typed member.
+  SessionToken::Clear();
   StartLogin(accountId, password);
 }
 

@@ -122,6 +122,7 @@ TEST_F(LoginSceneTest, LoginAnswers) {
     AccountTestBed bed;
     RegisterLoginScene(bed.runtime.runtime().scenes());
     bed.Load("Login");
+    SessionToken::Set("an earlier member's token");  // a new login never speaks for the last member
     LogIn("LL100001", "pw1");
     bed.http.QueueAnswer(c.answer);
     bed.runtime.Step();
