@@ -67,12 +67,12 @@ void LoginManager::OnLogin() {
   if (accountId.empty()) return MessageManager::Show("Enter username");
   if (password.empty()) return MessageManager::Show("Enter Password");
   UserData::username = accountId;
-  // The session of whoever logged in before ends here: requests now name the typed member.
-  SessionToken::Clear();
   StartLogin(accountId, password);
 }
 
 void LoginManager::StartLogin(std::string accountId, std::string password) {
+  // The session of whoever logged in before ends here: requests now name the new member.
+  SessionToken::Clear();
   StartRoutine(LoginRoutine(std::move(accountId), std::move(password)), "Login");
 }
 
