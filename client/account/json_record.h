@@ -85,6 +85,11 @@ class JsonFieldReader {
   const nlohmann::json& object_;
 };
 
+// Parses the whole of `text` as one JSON value; nullopt (with the reader's description in `*error`)
+// otherwise. A NUL byte anywhere makes the text unreadable: the JSON reader would stop there and take
+// what came before it for the whole answer.
+std::optional<nlohmann::json> ParseJson(std::string_view text, std::string* error);
+
 // Parses `text` as one JSON object; nullopt (with the reader's description in `*error`) otherwise.
 std::optional<nlohmann::json> ParseJsonObject(std::string_view text, std::string* error);
 
@@ -99,6 +104,8 @@ std::optional<T> ReadRecord(std::string_view text, std::string* error = nullptr)
 
 // The list wrapping of answers that are a bare JSON array: they are read as {"Items": <answer>}
 // onto a record whose only field is `Items`. An answer that is not an array gives an empty `Items`.
+// The answer is parsed on its own and its value read onto `Items`, so only an answer that is JSON by
+// itself can be read (a text such as `[],"Items":[{}]` cannot bring items of its own).
 template <JsonRecord Entry>
 struct ListAnswer {
   std::vector<Entry> Items;
@@ -108,12 +115,13 @@ struct ListAnswer {
   }
 };
 
-// "{\"Items\":" + answer + "}".
-std::string WrapList(std::string_view answer);
-
 template <JsonRecord Entry>
 std::optional<ListAnswer<Entry>> ReadList(std::string_view text, std::string* error = nullptr) {
-  return ReadRecord<ListAnswer<Entry>>(WrapList(text), error);
+  std::optional<nlohmann::json> answer = ParseJson(text, error);
+  if (!answer) return std::nullopt;
+  ListAnswer<Entry> list;
+  JsonFieldReader::Read(*answer, list.Items);
+  return list;
 }
 
 }  // namespace ludo

@@ -84,8 +84,27 @@ TEST(JsonRecordTest, ListWrappingGivesItemsOnlyForAnArray) {
     ASSERT_TRUE(read) << c.answer;
     EXPECT_EQ(read->Items.size(), c.items) << c.answer;
   }
-  EXPECT_EQ(WrapList("[1]"), "{\"Items\":[1]}");
   EXPECT_FALSE(ReadList<Entry>("")) << "an empty answer cannot be read";
+}
+
+// Wrapping the text of the answer let a text that is no JSON add items of its own.
+TEST(JsonRecordTest, AListIsReadOnlyFromAnAnswerThatIsJsonByItself) {
+  for (const char* text : {R"([],"Items":[{"name":"x"}])", R"(1,"Items":[{}])", "[]}", R"("x"})"}) {
+    std::string error;
+    EXPECT_FALSE(ReadList<Entry>(text, &error)) << text;
+    EXPECT_FALSE(error.empty()) << text;
+  }
+}
+
+// Found by fuzzing: the JSON reader ends the text at a NUL byte, so whatever followed went unseen.
+TEST(JsonRecordTest, ANulByteMakesAnAnswerUnreadable) {
+  using namespace std::string_view_literals;
+  for (std::string_view text : {"{\"text\":\"a\"}\0<html>"sv, "{}\0"sv, "[]\0{}"sv}) {
+    std::string error;
+    EXPECT_FALSE(ReadRecord<Sample>(text, &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(ReadList<Entry>(text));
+  }
 }
 
 }  // namespace
