@@ -10,13 +10,13 @@
 #include <gtest/gtest.h>
 
 #include "client/account/session_token.h"
-#include "client/account/testing/scripted_http_server.h"
 #include "client/account/transfer.h"
 #include "engine/game_object.h"
 #include "engine/testing/test_runtime.h"
 #include "platform/client_settings.h"
 #include "platform/curl/curl_http_client.h"
 #include "platform/services.h"
+#include "tests/support/scripted_http_server.h"
 
 namespace ludo {
 namespace {

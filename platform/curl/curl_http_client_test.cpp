@@ -1,11 +1,13 @@
 #include "platform/curl/curl_http_client.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include "platform/curl/test_http_server.h"
+#include "tests/support/scripted_http_server.h"
 
 namespace ludo {
 namespace {
@@ -33,9 +35,45 @@ HttpResponse RunOne(HttpClient& client, HttpRequest request) {
   return answers[0].value_or(HttpResponse{});
 }
 
+using testing::ScriptedHttpServer;
+
+// The endpoint's answers, by path:
+//   /redirect        302 to /landed
+//   /status/500      500 with a JSON body
+//   /hold...         waits until ReleaseHeld() (or shutdown), then 200 "held"
+//   /pair...         waits until a second /pair request has arrived, then 200 "paired" to both
+//                    (504 "alone" when no partner comes within ten seconds)
+//   anything else    200 "ok"
+ScriptedHttpServer::Reply Answer(ScriptedHttpServer& server, const ScriptedHttpServer::Received& got) {
+  ScriptedHttpServer::Reply reply{200, "ok", "text/plain", {}};
+  if (got.target.rfind("/hold", 0) == 0) {
+    server.Hold();
+    reply.body = "held";
+  } else if (got.target.rfind("/pair", 0) == 0) {
+    const bool paired = server.AwaitReceived(
+        [](const std::vector<ScriptedHttpServer::Received>& all) {
+          return std::count_if(all.begin(), all.end(), [](const auto& r) { return r.target.rfind("/pair", 0) == 0; }) >= 2;
+        },
+        std::chrono::seconds(10));
+    reply.status = paired ? 200 : 504;
+    reply.body = paired ? "paired" : "alone";
+  } else if (got.target == "/redirect") {
+    reply.status = 302;
+    reply.headers = {{"Location", "/landed"}};
+    reply.body = "";
+  } else if (got.target == "/status/500") {
+    reply = {500, R"({"success":"true"})", "application/json", {}};
+  }
+  return reply;
+}
+
 class CurlHttpClientTest : public ::testing::Test {
  protected:
-  TestHttpServer server_;
+  CurlHttpClientTest() {
+    server_.SetHandler([this](const ScriptedHttpServer::Received& got) { return Answer(server_, got); });
+  }
+
+  ScriptedHttpServer server_;
   std::unique_ptr<HttpClient> client_ = NewCurlHttpClient();
 };
 
@@ -53,22 +91,6 @@ TEST_F(CurlHttpClientTest, QuerySpaceArrivesAsPercent20AndSeparatorsUnchanged) {
   EXPECT_EQ(got.method, "GET");
   EXPECT_EQ(got.target, "/api/User/UserDetails?userid=LL%20100&x=a/b:c");
   EXPECT_EQ(got.headers["secretkey"], "K1");
-}
-
-// Undoes application/x-www-form-urlencoded, as a server would.
-std::string FormDecode(std::string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '+') {
-      out.push_back(' ');
-    } else if (text[i] == '%' && i + 2 < text.size()) {
-      out.push_back(static_cast<char>(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16)));
-      i += 2;
-    } else {
-      out.push_back(text[i]);
-    }
-  }
-  return out;
 }
 
 TEST_F(CurlHttpClientTest, FormPostCarriesHeadersAndBase64SurvivesDecoding) {
@@ -93,7 +115,7 @@ TEST_F(CurlHttpClientTest, FormPostCarriesHeadersAndBase64SurvivesDecoding) {
   auto image_end = got.body.find('&', image_begin);
   std::string image = got.body.substr(image_begin, image_end - image_begin);
   EXPECT_EQ(image.find_first_of("+/="), std::string::npos) << image;  // percent-encoded on the wire
-  EXPECT_EQ(FormDecode(image), base64);
+  EXPECT_EQ(testing::FormDecode(image), base64);
 }
 
 TEST_F(CurlHttpClientTest, QueryPostSendsEmptyBodyWithItsContentType) {
@@ -130,7 +152,7 @@ TEST_F(CurlHttpClientTest, Status500SetsStatusFlagAndKeepsBody) {
 }
 
 TEST_F(CurlHttpClientTest, TransferFailuresSetTheTransferFlag) {
-  const std::string refused = "http://127.0.0.1:" + std::to_string(TestHttpServer::UnusedPort()) + "/x";
+  const std::string refused = "http://127.0.0.1:" + std::to_string(ScriptedHttpServer::UnusedPort()) + "/x";
   for (const std::string& url : {refused, std::string("file:///etc/passwd"), std::string()}) {
     HttpRequest request;
     request.url = url;

@@ -3,9 +3,10 @@
 // ludo-account-admin. Stopped (SIGTERM, then waited for) when the test ends or by Stop().
 #pragma once
 
-#include <sys/types.h>
-
+#include <memory>
 #include <string>
+
+#include "tests/support/child_process.h"
 
 namespace ludo::testing {
 
@@ -25,8 +26,8 @@ class AccountServerProcess {
   const std::string& rootPassword() const { return root_password_; }
   // The folder holding the store and the secret file ("secret").
   const std::string& folder() const { return dir_; }
-  // Runs ludo-account-admin with `args` on the same store; returns its standard output, or nullopt
-  // when it failed.
+  // Runs ludo-account-admin with `args` (words for the shell) on the same store; true when it
+  // succeeded, with its standard output in `out` (when given). Its standard error goes to the test's.
   bool Admin(const std::string& args, std::string* out);
   void Stop();
 
@@ -36,7 +37,7 @@ class AccountServerProcess {
   std::string root_id_;
   std::string root_password_;
   std::string error_;
-  pid_t pid_ = -1;
+  std::unique_ptr<ChildProcess> process_;
   int port_ = 0;
 };
 

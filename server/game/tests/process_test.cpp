@@ -1,16 +1,19 @@
 // The ludo-game-server program: its settings, and the end of it as its clients see it.
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 
 #include <gtest/gtest.h>
 
-#include "server/game/tests/server_process.h"
 #include "server/game/tests/test_client.h"
+#include "tests/support/child_process.h"
+#include "tests/support/game_server_process.h"
 
 namespace ludo::game::testing {
 namespace {
 
 using K = RealtimeEventKind;
+using ludo::testing::GameServerProcess;
 
 const char* kSettings =
     "zones = LudoGame, BasicExamples\n"
@@ -19,7 +22,7 @@ const char* kSettings =
     "log_level = warn\n";
 
 TEST(GameServerProgram, SigtermClosesClientsWithAReasonAndExitsCleanly) {
-  ServerProcess server(kSettings);
+  GameServerProcess server(kSettings);
   TestClient ann;
   ann.LoginTo(server.port(), "ann", "BasicExamples");
   ann.Join("The Lobby");
@@ -33,7 +36,7 @@ TEST(GameServerProgram, SigtermClosesClientsWithAReasonAndExitsCleanly) {
 }
 
 TEST(GameServerProgram, AKilledServerIsALostConnection) {
-  ServerProcess server(kSettings);
+  GameServerProcess server(kSettings);
   TestClient ann;
   ann.LoginTo(server.port(), "ann");
   server.Signal(SIGKILL);
@@ -47,7 +50,7 @@ TEST(GameServerProgram, AKilledServerIsALostConnection) {
 }
 
 TEST(GameServerProgram, DisconnectIsReportedAsManual) {
-  ServerProcess server(kSettings);
+  GameServerProcess server(kSettings);
   TestClient ann;
   ann.LoginTo(server.port(), "ann");
   ann.client.Disconnect();
@@ -57,13 +60,13 @@ TEST(GameServerProgram, DisconnectIsReportedAsManual) {
 
 TEST(GameServerProgram, RefusesBadSettings) {
   for (const char* settings : {"zone.LudoGame.extension = nosuch\n", "max_keys = many\n", "zones = ,\n"}) {
-    char dir_template[] = "/tmp/ludo-game-bad.XXXXXX";
-    std::string dir = mkdtemp(dir_template);
+    const std::string dir = ludo::testing::MakeTempFolder("ludo-game-bad");
+    ASSERT_FALSE(dir.empty());
     std::ofstream(dir + "/game.conf") << settings;
-    std::string cmd = BinDir() + "/ludo-game-server --listen 127.0.0.1:0 --config " + dir + "/game.conf 2>/dev/null";
-    int status = std::system(cmd.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0) << settings;
-    std::system(("rm -rf " + dir).c_str());
+    auto run = ludo::testing::RunProgram(
+        {ludo::testing::BinDir() + "/ludo-game-server", "--listen", "127.0.0.1:0", "--config", dir + "/game.conf"});
+    EXPECT_TRUE(run.exited && run.exit_code != 0) << settings;
+    std::filesystem::remove_all(dir);
   }
 }
 

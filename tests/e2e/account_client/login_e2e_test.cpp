@@ -10,7 +10,6 @@
 #include "client/account/match_begin.h"
 #include "client/account/match_result.h"
 #include "client/account/session_token.h"
-#include "client/account/testing/scripted_http_server.h"
 #include "client/automation/driver.h"
 #include "client/match/user_data.h"
 #include "client/shell/message_manager.h"
@@ -24,6 +23,7 @@
 #include "platform/services.h"
 #include "scenes/login/login_scene.h"
 #include "tests/support/account_server_process.h"
+#include "tests/support/scripted_http_server.h"
 
 namespace ludo {
 namespace {

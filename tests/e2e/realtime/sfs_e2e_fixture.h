@@ -17,9 +17,19 @@
 #include "client/realtime/sfs_default_client.h"
 #include "engine/testing/test_runtime.h"
 #include "platform/realtime_client.h"
-#include "tests/e2e/realtime/game_server_process.h"
+#include "tests/support/game_server_process.h"
 
 namespace ludo::testing {
+
+// The game server's settings for these tests: the zones "LudoGame" (room "Table1") and
+// "BasicExamples" (rooms "The Lobby" and "Table2"), both with the test extension.
+inline constexpr char kE2eServerSettings[] =
+    "zones = LudoGame, BasicExamples\n"
+    "zone.LudoGame.extension = test\n"
+    "zone.LudoGame.rooms = Table1\n"
+    "zone.BasicExamples.extension = test\n"
+    "zone.BasicExamples.rooms = The Lobby, Table2\n"
+    "log_level = warn\n";
 
 class SFSE2ETest : public ::testing::Test {
  protected:
@@ -71,7 +81,7 @@ class SFSE2ETest : public ::testing::Test {
     return joined.value_or(RealtimeRoom{});
   }
 
-  GameServerProcess server;
+  GameServerProcess server{kE2eServerSettings};
   TestRuntime rt;
   SFSConfig saved_config;
   int clients_made = 0;

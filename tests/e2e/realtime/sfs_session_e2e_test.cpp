@@ -139,7 +139,7 @@ TEST_F(SFSSessionTest, AFailedConnectionReportsTheClientsTextAndTheNextConnectUs
   const int made = clients_made;
 
   // A new server on another port; the next Connect is sent on a new client and reports its result.
-  GameServerProcess second;
+  GameServerProcess second(kE2eServerSettings);
   ASSERT_GT(second.port(), 0);
   EXPECT_NE(second.port(), port);
   SFS::configuration().serverPort = second.port();
@@ -171,7 +171,7 @@ TEST_F(SFSSessionTest, AKilledServerIsReportedAndTheNextConnectWorksOnAFreshClie
   EXPECT_FALSE(SFS::userLoggedIn);
   EXPECT_NE(losses[0], "manual");
 
-  GameServerProcess second;
+  GameServerProcess second(kE2eServerSettings);
   ASSERT_GT(second.port(), 0);
   SFS::configuration().serverPort = second.port();
   bool in = false;

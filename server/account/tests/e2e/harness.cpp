@@ -1,10 +1,5 @@
 #include "server/account/tests/e2e/harness.h"
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <boost/asio/connect.hpp>
@@ -27,8 +22,6 @@
 #include "server/account/http/form.h"
 #include "server/account/png_check.h"
 
-extern char** environ;
-
 namespace ludo::account::e2e {
 namespace {
 
@@ -36,21 +29,17 @@ namespace beast = boost::beast;
 namespace http = beast::http;
 namespace net = boost::asio;
 
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using ludo::testing::ChildProcess;
+using ludo::testing::ReadWholeFile;
 
 void WriteFile(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
 
 std::string MakeTempDir() {
-  std::string pattern = "/tmp/ludo-account-e2e.XXXXXX";
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-  return pattern;
+  std::string folder = ludo::testing::MakeTempFolder("ludo-account-e2e");
+  if (folder.empty()) throw std::runtime_error("mkdtemp failed");
+  return folder;
 }
 
 std::string SourceDir() {
@@ -143,40 +132,6 @@ HttpResult HttpCall(std::uint16_t port, const std::string& method, const std::st
   return result;
 }
 
-ProgramResult RunProgram(const std::vector<std::string>& argv) {
-  char out_path[] = "/tmp/ludo-e2e-out.XXXXXX";
-  char err_path[] = "/tmp/ludo-e2e-err.XXXXXX";
-  int out_fd = mkstemp(out_path), err_fd = mkstemp(err_path);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, out_fd, 1);
-  posix_spawn_file_actions_adddup2(&actions, err_fd, 2);
-  std::vector<char*> args;
-  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  pid_t pid = -1;
-  ProgramResult r;
-  if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) == 0) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
-  posix_spawn_file_actions_destroy(&actions);
-  close(out_fd);
-  close(err_fd);
-  r.out = ReadFile(out_path);
-  r.err = ReadFile(err_path);
-  unlink(out_path);
-  unlink(err_path);
-  return r;
-}
-
-std::string BinDir() {
-  const char* d = std::getenv("LUDO_BIN_DIR");
-  return d ? d : "build/bin";
-}
-
 League::League(Backend backend, std::map<std::string, std::string> extra) : backend_(backend) {
   dir_ = MakeTempDir();
   store_ = backend == Backend::kSqlite ? "sqlite:" + dir_ + "/account.sqlite3" : FreshPostgresDatabase();
@@ -201,7 +156,7 @@ League::League(Backend backend, std::map<std::string, std::string> extra) : back
 
 League::~League() {
   // A clean stop, so that a sanitizer build of the server reports what it found (leaks included).
-  if (pid_ > 0) Stop();
+  Stop();
   std::string log = ServerLog();
   for (const char* report : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer", "runtime error:"}) {
     if (log.find(report) != std::string::npos) ADD_FAILURE() << "the server reported: " << log;
@@ -214,22 +169,12 @@ void League::Start() {
   std::string port_file = dir_ + "/port";
   unlink(port_file.c_str());
   std::string server = BinDir() + "/ludo-account-server";
-  std::vector<std::string> argv = {server, "--config", config_, "--port-file", port_file};
-  std::vector<char*> args;
-  for (auto& a : argv) args.push_back(a.data());
-  args.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
   std::string log = dir_ + "/server.log";
-  posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-  posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-  if (posix_spawn(&pid_, server.c_str(), &actions, nullptr, args.data(), environ) != 0) {
-    throw std::runtime_error("cannot start " + server);
-  }
-  posix_spawn_file_actions_destroy(&actions);
+  server_ = std::make_unique<ChildProcess>(std::vector<std::string>{server, "--config", config_, "--port-file", port_file},
+                                           ChildProcess::Options{.stdout_file = log, .stderr_file = log, .append = true});
+  if (!server_->started()) throw std::runtime_error("cannot start " + server);
   for (int i = 0; i < 3000; ++i) {
-    std::string text = ReadFile(port_file);
+    std::string text = ReadWholeFile(port_file);
     if (!text.empty()) {
       port_ = static_cast<std::uint16_t>(std::stoi(text));
       return;
@@ -240,31 +185,17 @@ void League::Start() {
   throw std::runtime_error("the server did not start: " + ServerLog());
 }
 
-bool League::Alive() {
-  if (pid_ <= 0) return false;
-  int status = 0;
-  if (waitpid(pid_, &status, WNOHANG) == pid_) {
-    pid_ = -1;
-    return false;
-  }
-  return true;
-}
+bool League::Alive() { return server_ && server_->Running(); }
 
 void League::Kill() {
-  if (pid_ <= 0) return;
-  kill(pid_, SIGKILL);
-  waitpid(pid_, nullptr, 0);
-  pid_ = -1;
+  if (server_) server_->Kill();
 }
 
 void League::Stop() {
-  if (pid_ <= 0) return;
-  kill(pid_, SIGTERM);
-  waitpid(pid_, nullptr, 0);
-  pid_ = -1;
+  if (server_) server_->Terminate();
 }
 
-std::string League::ServerLog() const { return ReadFile(dir_ + "/server.log"); }
+std::string League::ServerLog() const { return ReadWholeFile(dir_ + "/server.log"); }
 
 ProgramResult League::Admin(std::vector<std::string> args) {
   std::vector<std::string> argv = {BinDir() + "/ludo-account-admin", "--config", config_};

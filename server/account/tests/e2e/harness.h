@@ -3,8 +3,6 @@
 // loopback port, the real ludo-account-admin, and a small blocking HTTP client.
 #pragma once
 
-#include <sys/types.h>
-
 #include <map>
 #include <ostream>
 #include <memory>
@@ -14,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "server/account/store/store.h"
+#include "tests/support/child_process.h"
 
 namespace ludo::account::e2e {
 
@@ -33,16 +32,10 @@ struct HttpResult {
 HttpResult HttpCall(std::uint16_t port, const std::string& method, const std::string& target,
                     const std::vector<std::pair<std::string, std::string>>& headers, const std::string& body = {});
 
-// The process exit status and standard output of a program.
-struct ProgramResult {
-  int exit_code = -1;
-  std::string out;
-  std::string err;
-};
-ProgramResult RunProgram(const std::vector<std::string>& argv);
-
-// The folder with the built programs (LUDO_BIN_DIR).
-std::string BinDir();
+// Programs run to their end, and the folder with the built ones (LUDO_BIN_DIR).
+using ludo::testing::BinDir;
+using ludo::testing::ProgramResult;
+using ludo::testing::RunProgram;
 
 // A private store and a running server over it.
 class League {
@@ -87,7 +80,7 @@ class League {
   Backend backend_;
   std::string dir_, store_, config_;
   std::uint16_t port_ = 0;
-  pid_t pid_ = -1;
+  std::unique_ptr<ludo::testing::ChildProcess> server_;
   std::unique_ptr<Store> direct_;
 };
 
