@@ -1,6 +1,7 @@
 #include <string>
 
 #include "client/match/seat_colors.h"
+#include "client/match/token_stack.h"
 #include "client/match/tokens.h"
 #include "client/match/waypoint.h"
 #include "engine/game_object.h"
@@ -35,6 +36,7 @@ Waypoint* MakeSquare(GameObject* parent, const std::string& name, Vec2 centre_ce
   auto* square = object->AddComponent<Waypoint>();
   square->place = place;
   square->isSafe = safe;
+  object->AddComponent<TokenStack>();
   return square;
 }
 

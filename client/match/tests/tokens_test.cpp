@@ -91,5 +91,24 @@ TEST_F(TokensTest, ResetTokenPutsItBackInBaseWithItsWholePath) {
   EXPECT_FALSE(Seat(2)->open()) << "no token of the seat is out any more";
 }
 
+TEST_F(TokensTest, TokensSharingASquareAreSpreadSoEachCanBeSeenAndCloseUpWhenOneLeaves) {
+  StartLocalFour();
+  Tokens* a = Seat(0)->tokens[0];
+  Tokens* b = Seat(0)->tokens[1];
+  Put(a, 10);
+  Put(b, 10);
+  Wait(0.1);
+  const Rect square = a->transform().parent()->WorldRect();
+  const Vec3 pa = a->transform().position(), pb = b->transform().position();
+  EXPECT_GT(Vec3::Distance(pa, pb), square.width / 3) << "two tokens on one square stand apart";
+  for (Vec3 p : {pa, pb}) EXPECT_TRUE(square.Contains({p.x, p.y})) << "and both on the square";
+
+  Put(b, 12);  // one walks on: the other is alone again, in the middle
+  Wait(0.1);
+  const Vec3 centre = a->transform().parent()->position();
+  EXPECT_NEAR(a->transform().position().x, centre.x, 0.01f);
+  EXPECT_NEAR(a->transform().position().y, centre.y, 0.01f);
+}
+
 }  // namespace
 }  // namespace ludo
