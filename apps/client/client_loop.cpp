@@ -36,7 +36,7 @@ void AddPlatformServices(Runtime& runtime) {
   });
 }
 
-std::unique_ptr<Driver> MakeDriver(Runtime& runtime, const LoopOptions& options, Driver::Screenshot shot,
+std::unique_ptr<Driver> MakeDriver(Runtime& runtime, const LoopOptions& options, Driver::ScreenshotFn shot,
                                    bool* ok) {
   *ok = true;
   if (options.script.empty()) return nullptr;

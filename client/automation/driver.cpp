@@ -17,23 +17,6 @@ namespace {
 
 constexpr double kDefaultWait = 10;
 
-struct Verb {
-  int min_args;
-  int max_args;
-  bool rest_of_line;  // the last argument takes the rest of the line
-};
-
-const std::map<std::string, Verb, std::less<>>& Verbs() {
-  static const std::map<std::string, Verb, std::less<>> verbs = {
-      {"wait-scene", {1, 2, false}},   {"wait-visible", {1, 2, false}}, {"wait-text", {2, 2, true}},
-      {"click", {1, 1, false}},        {"type", {2, 2, true}},          {"expect-text", {2, 2, true}},
-      {"expect-visible", {1, 1, false}}, {"expect-hidden", {1, 1, false}}, {"advance", {1, 1, false}},
-      {"screenshot", {1, 1, false}},   {"dump", {0, 0, false}},       {"try-click", {1, 1, false}},
-      {"repeat", {1, 3, false}},       {"end", {0, 0, false}},
-  };
-  return verbs;
-}
-
 std::optional<double> ParseSeconds(const std::string& text) {
   double value = 0;
   auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -113,7 +96,7 @@ void DumpTree(const GameObject& object, int depth, std::ostringstream& out) {
 
 }  // namespace
 
-Driver::Driver(Runtime& runtime, Screenshot screenshot, std::ostream& out)
+Driver::Driver(Runtime& runtime, ScreenshotFn screenshot, std::ostream& out)
     : runtime_(runtime), screenshot_(std::move(screenshot)), out_(out) {}
 
 bool Driver::Load(const std::string& text, std::string* error) {
@@ -210,8 +193,7 @@ void Driver::Fail(const Step& step, const std::string& expected, const std::stri
   out_ << failure_ << std::endl;
 }
 
-bool Driver::WaitExpired(const Step& step, double seconds) {
-  (void)step;
+bool Driver::WaitExpired(double seconds) {
   if (!wait_game_start_) {
     wait_game_start_ = runtime_.time().game_time;
     wait_wall_start_ = std::chrono::steady_clock::now();
@@ -235,100 +217,129 @@ void Driver::Tick() {
   }
 }
 
-bool Driver::Run(const Step& step) {
-  const std::string& verb = step.verb;
-  auto arg = [&](std::size_t i) -> const std::string& { return step.args[i]; };
-  auto seconds_arg = [&](std::size_t i) {
-    if (step.args.size() <= i) return std::optional<double>(kDefaultWait);
-    return ParseSeconds(arg(i));
+const std::map<std::string, Driver::Verb, std::less<>>& Driver::Verbs() {
+  static const std::map<std::string, Verb, std::less<>> verbs = {
+      {"wait-scene", {1, 2, false, &Driver::WaitScene}},
+      {"wait-visible", {1, 2, false, &Driver::WaitVisible}},
+      {"wait-text", {2, 2, true, &Driver::WaitText}},
+      {"click", {1, 1, false, &Driver::Click}},
+      {"try-click", {1, 1, false, &Driver::TryClick}},
+      {"type", {2, 2, true, &Driver::Type}},
+      {"expect-text", {2, 2, true, &Driver::ExpectText}},
+      {"expect-visible", {1, 1, false, &Driver::ExpectVisibility}},
+      {"expect-hidden", {1, 1, false, &Driver::ExpectVisibility}},
+      {"advance", {1, 1, false, &Driver::Advance}},
+      {"screenshot", {1, 1, false, &Driver::Screenshot}},
+      {"dump", {0, 0, false, &Driver::DumpStep}},
+      {"repeat", {1, 3, false, nullptr}},  // flow control: see Loop
+      {"end", {0, 0, false, nullptr}},
   };
+  return verbs;
+}
 
-  if (verb == "wait-scene") {
-    auto seconds = seconds_arg(1);
-    if (!seconds) return Fail(step, "a number of seconds", arg(1)), true;
-    const std::string& current = runtime_.scenes().active().name();
-    if (current == arg(0) && !runtime_.scenes().pending()) return true;
-    if (WaitExpired(step, *seconds)) Fail(step, "scene " + arg(0), "scene " + current);
-    return failed_;
+bool Driver::Run(const Step& step) { return (this->*Verbs().find(step.verb)->second.run)(step); }
+
+std::optional<double> Driver::SecondsArg(const Step& step, std::size_t i) {
+  if (step.args.size() <= i) return kDefaultWait;
+  auto seconds = ParseSeconds(step.args[i]);
+  if (!seconds) Fail(step, "a number of seconds", step.args[i]);
+  return seconds;
+}
+
+bool Driver::WaitScene(const Step& step) {
+  auto seconds = SecondsArg(step, 1);
+  if (!seconds) return true;
+  const std::string& current = runtime_.scenes().active().name();
+  if (current == step.args[0] && !runtime_.scenes().pending()) return true;
+  if (WaitExpired(*seconds)) Fail(step, "scene " + step.args[0], "scene " + current);
+  return failed_;
+}
+
+bool Driver::WaitVisible(const Step& step) {
+  auto seconds = SecondsArg(step, 1);
+  if (!seconds) return true;
+  GameObject* object = FindAny(runtime_, step.args[0]);
+  if (object && object->activeInHierarchy()) return true;
+  if (WaitExpired(*seconds)) Fail(step, step.args[0] + " visible", Describe(object));
+  return failed_;
+}
+
+bool Driver::WaitText(const Step& step) {
+  GameObject* object = FindAny(runtime_, step.args[0]);
+  auto shown = object ? ShownText(*object) : std::nullopt;
+  if (shown && *shown == step.args[1]) return true;
+  if (WaitExpired(kDefaultWait)) {
+    Fail(step, "\"" + step.args[1] + "\"", shown ? "\"" + *shown + "\"" : Describe(object) + " without a label");
   }
-  if (verb == "wait-visible") {
-    auto seconds = seconds_arg(1);
-    if (!seconds) return Fail(step, "a number of seconds", arg(1)), true;
-    GameObject* object = FindAny(runtime_, arg(0));
-    if (object && object->activeInHierarchy()) return true;
-    if (WaitExpired(step, *seconds)) Fail(step, arg(0) + " visible", Describe(object));
-    return failed_;
-  }
-  if (verb == "wait-text") {
-    GameObject* object = FindAny(runtime_, arg(0));
-    auto shown = object ? ShownText(*object) : std::nullopt;
-    if (shown && *shown == arg(1)) return true;
-    if (WaitExpired(step, kDefaultWait)) {
-      Fail(step, "\"" + arg(1) + "\"", shown ? "\"" + *shown + "\"" : Describe(object) + " without a label");
-    }
-    return failed_;
-  }
-  if (verb == "try-click") {
-    if (Button* button = FirstClickable(runtime_, arg(0))) button->Click();
+  return failed_;
+}
+
+bool Driver::TryClick(const Step& step) {
+  if (Button* button = FirstClickable(runtime_, step.args[0])) button->Click();
+  return true;
+}
+
+bool Driver::Click(const Step& step) {
+  const std::string& path = step.args[0];
+  if (path.find_first_of("*?") != std::string::npos) {
+    Button* button = FirstClickable(runtime_, path);
+    if (!button) return Fail(step, "an active, interactable button matching " + path, "none"), true;
+    button->Click();
     return true;
   }
-  if (verb == "click" && arg(0).find_first_of("*?") != std::string::npos) {
-    Button* button = FirstClickable(runtime_, arg(0));
-    if (!button) Fail(step, "an active, interactable button matching " + arg(0), "none");
-    if (button) button->Click();
-    return true;
-  }
-  if (verb == "click") {
-    GameObject* object = GameObject::Find(arg(0));
-    auto* button = object ? object->GetComponent<Button>() : nullptr;
-    auto* field = object ? object->GetComponent<InputField>() : nullptr;
-    if (field && !field->readOnly) {
-      field->Focus();
-      return true;
-    }
-    if (!button) return Fail(step, "an active button at " + arg(0), Describe(FindAny(runtime_, arg(0)))), true;
-    if (!button->Click()) Fail(step, "an interactable button", "a button that is not interactable");
-    return true;
-  }
-  if (verb == "type") {
-    GameObject* object = GameObject::Find(arg(0));
-    auto* field = object ? object->GetComponent<InputField>() : nullptr;
-    if (!field) return Fail(step, "an active text field at " + arg(0), Describe(FindAny(runtime_, arg(0)))), true;
-    if (field->readOnly) return Fail(step, "an editable field", "a read-only field"), true;
+  GameObject* object = GameObject::Find(path);
+  auto* button = object ? object->GetComponent<Button>() : nullptr;
+  auto* field = object ? object->GetComponent<InputField>() : nullptr;
+  if (field && !field->readOnly) {
     field->Focus();
-    field->SetText(arg(1));
     return true;
   }
-  if (verb == "expect-text") {
-    GameObject* object = FindAny(runtime_, arg(0));
-    auto shown = object ? ShownText(*object) : std::nullopt;
-    if (!shown) return Fail(step, "a label at " + arg(0), Describe(object)), true;
-    if (*shown != arg(1)) Fail(step, "\"" + arg(1) + "\"", "\"" + *shown + "\"");
-    return true;
-  }
-  if (verb == "expect-visible" || verb == "expect-hidden") {
-    GameObject* object = FindAny(runtime_, arg(0));
-    bool visible = object && object->activeInHierarchy();
-    if (visible != (verb == "expect-visible")) {
-      Fail(step, arg(0) + (verb == "expect-visible" ? " visible" : " hidden"), Describe(object));
-    }
-    return true;
-  }
-  if (verb == "advance") {
-    auto seconds = ParseSeconds(arg(0));
-    if (!seconds) return Fail(step, "a number of seconds", arg(0)), true;
-    if (!wait_game_start_) wait_game_start_ = runtime_.time().game_time;
-    return runtime_.time().game_time - *wait_game_start_ + 1e-9 >= *seconds;
-  }
-  if (verb == "screenshot") {
-    std::string error = screenshot_ ? screenshot_(arg(0)) : "this client cannot take screenshots";
-    if (!error.empty()) Fail(step, "a PNG written to " + arg(0), error);
-    return true;
-  }
-  if (verb == "dump") {
-    out_ << Dump(runtime_) << std::flush;
-    return true;
-  }
+  if (!button) return Fail(step, "an active button at " + path, Describe(FindAny(runtime_, path))), true;
+  if (!button->Click()) Fail(step, "an interactable button", "a button that is not interactable");
+  return true;
+}
+
+bool Driver::Type(const Step& step) {
+  GameObject* object = GameObject::Find(step.args[0]);
+  auto* field = object ? object->GetComponent<InputField>() : nullptr;
+  if (!field) return Fail(step, "an active text field at " + step.args[0], Describe(FindAny(runtime_, step.args[0]))), true;
+  if (field->readOnly) return Fail(step, "an editable field", "a read-only field"), true;
+  field->Focus();
+  field->SetText(step.args[1]);
+  return true;
+}
+
+bool Driver::ExpectText(const Step& step) {
+  GameObject* object = FindAny(runtime_, step.args[0]);
+  auto shown = object ? ShownText(*object) : std::nullopt;
+  if (!shown) return Fail(step, "a label at " + step.args[0], Describe(object)), true;
+  if (*shown != step.args[1]) Fail(step, "\"" + step.args[1] + "\"", "\"" + *shown + "\"");
+  return true;
+}
+
+bool Driver::ExpectVisibility(const Step& step) {
+  const bool want_visible = step.verb == "expect-visible";
+  GameObject* object = FindAny(runtime_, step.args[0]);
+  const bool visible = object && object->activeInHierarchy();
+  if (visible != want_visible) Fail(step, step.args[0] + (want_visible ? " visible" : " hidden"), Describe(object));
+  return true;
+}
+
+bool Driver::Advance(const Step& step) {
+  auto seconds = ParseSeconds(step.args[0]);
+  if (!seconds) return Fail(step, "a number of seconds", step.args[0]), true;
+  if (!wait_game_start_) wait_game_start_ = runtime_.time().game_time;
+  return runtime_.time().game_time - *wait_game_start_ + 1e-9 >= *seconds;
+}
+
+bool Driver::Screenshot(const Step& step) {
+  std::string error = screenshot_ ? screenshot_(step.args[0]) : "this client cannot take screenshots";
+  if (!error.empty()) Fail(step, "a PNG written to " + step.args[0], error);
+  return true;
+}
+
+bool Driver::DumpStep(const Step&) {
+  out_ << Dump(runtime_) << std::flush;
   return true;
 }
 

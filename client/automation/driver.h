@@ -23,6 +23,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -43,9 +44,9 @@ class Driver {
     std::size_t jump = 0;  // repeat: the index of its end; end: the index of its repeat
   };
   // Writes a PNG of the current screen to `path`; returns an error text, or empty on success.
-  using Screenshot = std::function<std::string(const std::string& path)>;
+  using ScreenshotFn = std::function<std::string(const std::string& path)>;
 
-  Driver(Runtime& runtime, Screenshot screenshot, std::ostream& out);
+  Driver(Runtime& runtime, ScreenshotFn screenshot, std::ostream& out);
 
   // Parses a script; returns false with `error` naming the line for an unknown step or missing
   // arguments. Nothing runs until Tick.
@@ -61,14 +62,36 @@ class Driver {
   static std::string Dump(Runtime& runtime);
 
  private:
-  bool Run(const Step& step);  // false while a wait step is not yet satisfied
+  // A step's arity and its handler. A handler returns false while its wait is not over yet.
+  struct Verb {
+    int min_args;
+    int max_args;
+    bool rest_of_line;  // the last argument takes the rest of the line
+    bool (Driver::*run)(const Step&);
+  };
+  static const std::map<std::string, Verb, std::less<>>& Verbs();
+
+  bool Run(const Step& step);
+  bool WaitScene(const Step& step);
+  bool WaitVisible(const Step& step);
+  bool WaitText(const Step& step);
+  bool Click(const Step& step);
+  bool TryClick(const Step& step);
+  bool Type(const Step& step);
+  bool ExpectText(const Step& step);
+  bool ExpectVisibility(const Step& step);
+  bool Advance(const Step& step);
+  bool Screenshot(const Step& step);
+  bool DumpStep(const Step& step);
+  // The seconds in argument `i` (10 when absent); nullopt, with the step failed, when not a number.
+  std::optional<double> SecondsArg(const Step& step, std::size_t i);
   // Runs a repeat or end step: moves next_ itself.
   void Loop(const Step& step);
   void Fail(const Step& step, const std::string& expected, const std::string& found);
-  bool WaitExpired(const Step& step, double seconds);
+  bool WaitExpired(double seconds);
 
   Runtime& runtime_;
-  Screenshot screenshot_;
+  ScreenshotFn screenshot_;
   std::ostream& out_;
   std::vector<Step> steps_;
   std::size_t next_ = 0;
