@@ -72,6 +72,7 @@ std::unique_ptr<GameObject> GameObject::Copy(const GameObject& from, Scene* scen
   auto copy = std::make_unique<GameObject>(from.name_, scene);
   map.Add(&from, copy.get());
   copy->active_self_ = from.active_self_;
+  copy->sorting_order_ = from.sorting_order_;
   Transform& t = copy->transform_;
   const Transform& f = from.transform_;
   t.localPosition = f.localPosition;

@@ -43,6 +43,12 @@ class GameObject {
   const std::string& name() const { return name_; }
   void set_name(std::string name) { name_ = std::move(name); }
 
+  // Drawing layer of this subtree: subtrees with a higher order are drawn (and hit by the pointer)
+  // after everything of a lower one, whatever their place in the tree; equal orders keep tree order.
+  // Toasts use it to stand over panels opened later.
+  int sortingOrder() const { return sorting_order_; }
+  void set_sortingOrder(int order) { sorting_order_ = order; }
+
   bool activeSelf() const { return active_self_; }
   bool activeInHierarchy() const { return active_in_hierarchy_; }
   void SetActive(bool active);
@@ -124,6 +130,7 @@ class GameObject {
   bool active_self_ = true;
   bool active_in_hierarchy_ = false;
   bool destroy_pending_ = false;
+  int sorting_order_ = 0;
   Transform transform_{this};
   std::vector<std::unique_ptr<Component>> components_;
   std::vector<std::unique_ptr<GameObject>> children_;

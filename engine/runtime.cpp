@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/draw_order.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/pointer_dispatch.h"
@@ -105,23 +106,13 @@ void Runtime::FlushDestroys() {
   }
 }
 
-namespace {
-
-void DrawTree(const GameObject& object, Renderer& renderer) {
-  if (!object.activeInHierarchy()) return;
-  for (const auto& c : object.components()) {
-    if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->isActiveAndEnabled()) g->Draw(renderer);
-  }
-  for (const auto& child : object.children()) DrawTree(*child, renderer);
-}
-
-}  // namespace
-
 void Runtime::Render(Renderer& renderer) {
   renderer.BeginFrame(Color::Rgb(20, 24, 38));
-  for (Scene* scene : {&scenes_.active(), &scenes_.persistent()}) {
-    for (const auto& root : scene->roots()) DrawTree(*root, renderer);
-  }
+  VisitInDrawOrder(*this, [&renderer](GameObject& object) {
+    for (const auto& c : object.components()) {
+      if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->isActiveAndEnabled()) g->Draw(renderer);
+    }
+  });
   renderer.EndFrame();
 }
 

@@ -1,6 +1,7 @@
 #include "client/match/player_local_preference.h"
 
 #include "client/match/user_data.h"
+#include "client/shell/message_manager.h"
 #include "client/shell/scene_names.h"
 #include "engine/debug.h"
 #include "engine/game_object.h"
@@ -38,6 +39,7 @@ void PlayerLocalPreference::OnSave() {
       matchmaking(*this);
     } else {
       Debug::Log("online matchmaking is not available");
+      MessageManager::Show("Online tables are not open yet");
     }
     return;
   }

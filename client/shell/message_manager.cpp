@@ -33,6 +33,7 @@ void MessageManager::ShowMessage(const std::string& message) {
 MessageManager* MessageManager::CreateIn(GameObject& root) {
   GameObject* holder = GameObject::Create("MessageManager", &root);
   holder->transform().Stretch();
+  holder->set_sortingOrder(kToastLayer);  // over every panel and popup the screen opens later
   GameObject* container = GameObject::Create("Toasts", holder);
   container->transform().Place({0.5f, 0.82f}, {640, 90});
   container->transform().localScale = {1, -1, 1};

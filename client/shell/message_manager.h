@@ -25,6 +25,8 @@ class MessageManager : public Component {
   std::shared_ptr<Interpolate::Position> posAnim;
 
   static MessageManager* instance_;
+  // The drawing layer of the toasts (see GameObject::sortingOrder).
+  static constexpr int kToastLayer = 100;
 
   void ShowMessage(const std::string& message);
   // ShowMessage on the registered manager; nothing without one.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "client/shell/no_record_found.h"
+#include "engine/draw_order.h"
 #include "engine/game_object.h"
 #include "engine/testing/test_runtime.h"
 #include "engine/ui/button.h"
@@ -37,6 +38,15 @@ TEST_F(ToastTest, SlidesForOneAndAHalfSecondsAndHidesAtThree) {
   rt.Advance(1.0);
   EXPECT_FALSE(second->activeSelf());
   EXPECT_EQ(manager->parent->childCount(), 2u);
+}
+
+TEST_F(ToastTest, ToastsAreDrawnOverPanelsOpenedAfterTheScreenWasBuilt) {
+  GameObject* panel = GameObject::Create("Panel");  // a panel opened later, as a root of its own
+  MessageManager::Show("over the panel");
+  std::vector<GameObject*> order;
+  VisitInDrawOrder(rt.runtime(), [&order](GameObject& o) { order.push_back(&o); });
+  auto at = [&order](GameObject* o) { return std::find(order.begin(), order.end(), o) - order.begin(); };
+  EXPECT_GT(at(manager->parent->GetChild(0)), at(panel));
 }
 
 TEST_F(ToastTest, RisesOnScreenAndPendingHideEndsWithTheScene) {

@@ -1,5 +1,6 @@
 #include "engine/ui/pointer_dispatch.h"
 
+#include "engine/draw_order.h"
 #include "engine/runtime.h"
 #include "engine/ui/button.h"
 #include "engine/ui/graphic.h"
@@ -7,18 +8,6 @@
 
 namespace ludo {
 namespace {
-
-void Collect(GameObject& object, Vec2 point, GameObject*& top) {
-  if (!object.activeInHierarchy()) return;
-  for (const auto& c : object.components()) {
-    auto* g = dynamic_cast<Graphic*>(c.get());
-    if (g && g->isActiveAndEnabled() && g->raycastTarget && g->HitTest(point)) {
-      top = &object;
-      break;
-    }
-  }
-  for (const auto& child : object.children()) Collect(*child, point, top);
-}
 
 template <typename T>
 T* NearestUp(GameObject* object) {
@@ -32,9 +21,15 @@ T* NearestUp(GameObject* object) {
 
 GameObject* HitTest(Runtime& runtime, Vec2 point) {
   GameObject* top = nullptr;
-  for (Scene* scene : {&runtime.scenes().active(), &runtime.scenes().persistent()}) {
-    for (const auto& root : scene->roots()) Collect(*root, point, top);
-  }
+  VisitInDrawOrder(runtime, [&top, point](GameObject& object) {
+    for (const auto& c : object.components()) {
+      auto* g = dynamic_cast<Graphic*>(c.get());
+      if (g && g->isActiveAndEnabled() && g->raycastTarget && g->HitTest(point)) {
+        top = &object;  // the last one drawn over the point is on top
+        break;
+      }
+    }
+  });
   return top;
 }
 

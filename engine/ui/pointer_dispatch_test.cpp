@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/draw_order.h"
 #include "engine/game_object.h"
 #include "engine/testing/test_runtime.h"
 #include "engine/ui/button.h"
@@ -63,6 +64,24 @@ TEST_F(DispatchTest, ClickFocusesFieldTextAndKeysGoThere) {
   EXPECT_EQ(submitted, "aéx");
   o->SetActive(false);
   EXPECT_EQ(in.focused(), nullptr);
+}
+
+TEST_F(DispatchTest, AHigherSortingOrderIsDrawnAndHitAboveLaterRoots) {
+  int toast = 0, panel = 0;
+  GameObject* screen = GameObject::Create("Screen");
+  screen->transform().Stretch();
+  GameObject* overlay = MakeButton("Overlay", {0, 0, 200, 200}, &toast);
+  overlay->SetParent(screen);
+  overlay->set_sortingOrder(10);
+  MakeButton("Panel", {0, 0, 200, 200}, &panel);  // a later root over the same place
+  rt.runtime().input().PointerClick({50, 50});
+  rt.Step();
+  EXPECT_EQ(toast, 1) << "the higher layer takes the press";
+  EXPECT_EQ(panel, 0);
+
+  std::vector<std::string> order;
+  VisitInDrawOrder(rt.runtime(), [&order](GameObject& o) { order.push_back(o.name()); });
+  EXPECT_EQ(order, (std::vector<std::string>{"Screen", "Panel", "Overlay"}));
 }
 
 }  // namespace
