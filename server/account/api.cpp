@@ -168,21 +168,6 @@ const Api::Route* FindRoute(std::string_view path) {
   return nullptr;
 }
 
-// Checks that `fields` holds every required key and no key outside required + optional.
-std::optional<std::string> CheckKeys(const Fields& fields, const std::vector<const char*>& required,
-                                     const std::vector<const char*>& optional, const char* what) {
-  for (const char* key : required) {
-    if (!fields.count(key)) return std::string("missing ") + what + " " + key;
-  }
-  for (const auto& [key, value] : fields) {
-    bool known = false;
-    for (const char* k : required) known = known || key == k;
-    for (const char* k : optional) known = known || key == k;
-    if (!known) return std::string("unknown ") + what + " " + key;
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 Api::Api(League& league, const AccountConfig& config)
@@ -197,7 +182,8 @@ Api::Api(League& league, const AccountConfig& config)
                                     config.security.login_address_max_delay_ms,
                                     config.security.login_window_seconds * 1000}),
       registrations_(config.security.register_max_per_address, config.security.register_window_seconds * 1000),
-      tickets_(config.security.ticket_max_per_member, config.security.ticket_window_seconds * 1000) {}
+      tickets_(config.security.ticket_max_per_member, config.security.ticket_window_seconds * 1000),
+      pages_(league) {}
 
 std::int64_t Api::NowMs() const {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -233,6 +219,24 @@ Admission Api::Admit(std::shared_ptr<const HttpRequest> request, const std::stri
     a.answer = std::move(res);
     return a;
   };
+  if (web::WebPages::Serves(SV(req.target()).substr(0, SV(req.target()).find('?')))) {
+    Admission a;
+    bool posts = req.method() == verb::post;
+    a.lane = posts ? Lane::kHash : Lane::kStore;
+    if (posts && SV(req.target()).starts_with("/join") &&
+        !registrations_.TryTake(ClientAddress(peer, SV(req["X-Forwarded-For"]), config_.security.trusted_proxies), NowMs())) {
+      return now(Text("Sorry, too many registrations from your address; try again later", http::status::too_many_requests));
+    }
+    a.work = [this, request] {
+      try {
+        return pages_.Handle(*request);
+      } catch (const std::exception& e) {
+        spdlog::error("failure on {}: {}", ludo::server::RedactQuery(SV(request->target())), e.what());
+        return Text("Internal error", http::status::internal_server_error);
+      }
+    };
+    return a;
+  }
   if (!SecretEquals(SV(req["SecretKey"]), config_.server.api_secret) ||
       config_.server.api_secret.empty()) {
     return now(Text("Missing or wrong SecretKey", http::status::unauthorized));
@@ -411,10 +415,10 @@ HttpResponse Api::UpdateBank(Call& c) {
 }
 
 HttpResponse Api::UpdatePassword(Call& c) {
-  // The member may be named by login id or by internal id; either way it must be the session's.
+  // The member may be named by login id or by internal id; either way it must be the session's. The
+  // bank screen sends an id that a plain login leaves empty: then the session names the member.
   const std::string& named = c.Q("userid");
-  if (named.empty()) return Text("Sorry, userid is empty", http::status::bad_request);
-  if (!SecretEquals(named, c.member->login_id) && named != std::to_string(c.member->id)) {
+  if (!named.empty() && !SecretEquals(named, c.member->login_id) && named != std::to_string(c.member->id)) {
     return Text("The session token belongs to another member", http::status::unauthorized);
   }
   return Text(league_.ChangePassword(c.member->id, c.Q("oldpassword"), c.Q("password"), c.token).message);
@@ -428,7 +432,7 @@ HttpResponse Api::Withdraw(Call& c) {
   std::int64_t id = 0;
   Outcome o = league_.Withdraw(c.member->id, *amount, &id);
   if (!o.ok) return Text(o.message);
-  return JsonAnswer(reports_.Wallet(c.member->id));
+  return JsonAnswer(reports_.AcceptedWithdrawal(c.member->id));
 }
 
 HttpResponse Api::Upload(Call& c) {

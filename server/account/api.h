@@ -10,6 +10,9 @@
 // the path, the keys, and the in-memory limits (login back-off, registrations per address). What is
 // left, the token check and the handler, comes back as work for a lane: password hashing on the
 // small hash lane, everything else on the store lane; the caller runs it on that lane's workers.
+//
+// The browser pages (web/web_pages.h) need no secret: they are admitted before that gate, their
+// work on the hash lane when they post a form (a registration hashes), on the store lane otherwise.
 #pragma once
 
 #include <chrono>
@@ -23,6 +26,7 @@
 #include "server/account/reports.h"
 #include "server/account/guard/login_guard.h"
 #include "server/account/guard/rate_limiter.h"
+#include "server/account/web/web_pages.h"
 
 namespace ludo::account {
 
@@ -106,6 +110,7 @@ class Api {
   LoginGuard login_guard_;
   RateLimiter registrations_;  // per client address
   RateLimiter tickets_;        // per member
+  web::WebPages pages_;
 };
 
 }  // namespace ludo::account
