@@ -13,6 +13,9 @@
 #ifdef LUDO_HAVE_TABLE_SETUP_SCENE
 #include "scenes/table_setup/table_setup_screen.h"
 #endif
+#ifdef LUDO_HAVE_MULTIPLAYER_SCENE
+#include "scenes/multiplayer/multiplayer_scene.h"
+#endif
 #ifdef LUDO_HAVE_MENUS_SCENE
 #include "scenes/menus/menus_scene.h"
 #endif
@@ -30,6 +33,9 @@ const char* RegisterAllScenes(SceneManager& scenes) {
 #endif
 #ifdef LUDO_HAVE_TABLE_SETUP_SCENE
   RegisterTableSetupScene(scenes);
+#endif
+#ifdef LUDO_HAVE_MULTIPLAYER_SCENE
+  RegisterMultiplayerScenes(scenes);
 #endif
 #ifdef LUDO_HAVE_MENUS_SCENE
   RegisterMenusScene(scenes);
