@@ -108,6 +108,18 @@ std::optional<AccountConfig> LoadAccountConfig(const Settings& s, std::string* e
   c.security.login_max_failures_member = integer("login_max_failures_member", c.security.login_max_failures_member, 1, 1000000);
   c.security.login_max_failures_address = integer("login_max_failures_address", c.security.login_max_failures_address, 1, 1000000);
   c.security.login_window_seconds = integer("login_window_seconds", c.security.login_window_seconds, 1, 86400);
+  c.security.ticket_lifetime_seconds = integer("ticket_lifetime_seconds", c.security.ticket_lifetime_seconds, 10, 86400);
+  for (auto [key, out] : {std::pair{"ticket_secret_file", &c.security.ticket_secret},
+                          std::pair{"report_secret_file", &c.security.report_secret}}) {
+    auto file = s.Get(key);
+    if (!file || file->empty()) continue;
+    auto text = ReadSecretFile(*file);
+    if (!text || text->empty()) {
+      if (error) *error = std::string("cannot read the secret file of setting ") + key + ": " + *file;
+      return std::nullopt;
+    }
+    *out = *text;
+  }
 
   LeagueConfig& l = c.league;
   if (!ParsePlans(s.GetOr("plans", "1:Starter:1000,2:Silver:2500,3:Gold:5000"), &l.plans)) {

@@ -48,6 +48,11 @@ struct SecurityConfig {
   std::int64_t login_max_failures_member = 5;  // within the window, then refused until it passes
   std::int64_t login_max_failures_address = 20;
   std::int64_t login_window_seconds = 900;
+  // Match tickets (common/ticket.h), signed with the line of ticket_secret_file; none when unset.
+  std::string ticket_secret;
+  std::int64_t ticket_lifetime_seconds = 600;
+  // The game server's secret for its table reports (report_secret_file); reports refused when unset.
+  std::string report_secret;
 };
 
 struct ServerConfig {

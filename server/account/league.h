@@ -101,6 +101,12 @@ class League {
   // Allows an online match for an active member; `pool` gets the member's matchmaking pool.
   Outcome GameBegin(std::int64_t member_id, std::string* pool);
   Outcome GameResult(std::int64_t member_id, bool winner, const std::string& tableno);
+  // Records an online table the game server reports: the first of `order` won, the other members
+  // lost, each in its game history with `table` as the table number (the game begun last is closed,
+  // or a new entry made). Members already recorded for `table` and unknown login ids are skipped;
+  // `recorded` gets the number of entries written.
+  void RecordTable(const std::string& table, const std::string& pool, const std::vector<std::string>& members,
+                   const std::vector<std::string>& order, int* recorded);
 
  private:
   std::string LoginIdFor(std::int64_t id) const;
