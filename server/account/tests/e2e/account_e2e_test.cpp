@@ -808,6 +808,31 @@ TEST_P(AccountE2E, SeedDemoOnceWithGeneratedPasswords) {
   EXPECT_FALSE(L().Get("/api/HelpDesk/helpDesk?userid=" + kv["member_id"], t).Json()["model"].empty());
   EXPECT_GE(L().Get("/api/MyTeam/GetLeft?searchTerm&pageIndex=1&userid=" + kv["member_id"], t).Json()["l"].size(), 4u);
 
+  // Every report of the demo member's portal has rows, with some variety in them.
+  auto list = [&](const std::string& path, const char* root) {
+    json j = L().Get(path + "userid=" + kv["member_id"], t).Json();
+    return root ? j[root] : j;
+  };
+  std::set<std::string> levels, statuses, games, tickets;
+  for (const auto& e : list("/api/MyTeam/GetLeft?searchTerm&pageIndex=1&", "l")) levels.insert(e["level"]);
+  EXPECT_EQ(levels, (std::set<std::string>{"1", "2", "3", "4"}));
+  for (const auto& e : list("/api/BankTransferDetails/WithdrawlHistoryList?", "w")) statuses.insert(e["status"]);
+  EXPECT_EQ(statuses, (std::set<std::string>{"Paid", "Rejected", "Pending"}));
+  for (const auto& e : list("/api/MyTeam/GameDetails?record=1&", "m")) games.insert(e["Status"]);
+  EXPECT_EQ(games, (std::set<std::string>{"Winner", "Loser", "Started"}));
+  for (const auto& e : list("/api/HelpDesk/helpDesk?", "model")) tickets.insert(e["status"]);
+  EXPECT_EQ(tickets, (std::set<std::string>{"Answered", "Open"}));
+  EXPECT_GE(list("/api/MyTeam/BindDirectMembers?", "m").size(), 4u);
+  EXPECT_GE(list("/api/Funds/DisplayFundsTransferByAdmin?", "f").size(), 3u);
+  EXPECT_GE(list("/api/MyTeam/LevelIncome?", "m").size(), 8u);
+  EXPECT_EQ(list("/api/Activation/Activation_History?", nullptr).size(), 1u);
+  EXPECT_EQ(list("/api/MyTeam/LevelCountList?", "m")[0]["Level4"], "1");
+  EXPECT_NE(list("/api/User/UserDetails?", nullptr)[0]["cityname"], "");
+  EXPECT_NE(L().Get("/api/Funds/BindEwelate?userid=" + kv["member_id"], t).Json()["netbalance"], "0.00");
+  std::string ft = L().Login(kv["fresh_member_id"], kv["fresh_member_password"]);
+  ASSERT_FALSE(ft.empty());
+  EXPECT_EQ(L().Get("/api/Dashboard/Details?userid=" + kv["fresh_member_id"], ft).Json()["income"]["IDType"], "Free");
+
   std::int64_t members = L().Count("SELECT COUNT(*) FROM members");
   auto second = L().Admin({"seed-demo", "--out", out + ".2"});
   EXPECT_EQ(second.exit_code, 0);
