@@ -509,8 +509,10 @@ TEST_P(AccountE2E, MatchBeginAndResult) {
                          a + UrlEncode("12/22/2026 10:00:00 PM"), t);
   ASSERT_EQ(result.status, 200);
   EXPECT_TRUE(result.Json()["message"].is_string());
+  EXPECT_EQ(L().Post("/api/AccountAPI/Game_Begin?username=" + a, t).Json()["success"], "true");
   auto lost = L().Post("/api/AccountAPI/Game_Result?username=" + a + "&status=2&Gamestatus=Loser&tableno=" + a, t);
   EXPECT_EQ(lost.status, 200);
+  EXPECT_EQ(lost.Json()["success"], "true");
   EXPECT_EQ(L().Post("/api/AccountAPI/Game_Result?username=" + a + "&status=1&Gamestatus=Loser&tableno=x", t).status, 400);
   json games = L().Get("/api/MyTeam/GameDetails?record=1&userid=" + a, t).Json()["m"];
   ASSERT_EQ(games.size(), 2u);
@@ -877,18 +879,16 @@ TEST_P(AccountE2E, ExpectContinueBodiesAreAnswered) {
   EXPECT_EQ(L().Count("SELECT COUNT(*) FROM documents"), 1);
 }
 
-TEST_P(AccountE2EThrottle, FailuresFromOneAddressAreThrottled) {
+TEST_P(AccountE2EThrottle, FailuresFromOneAddressSlowItsLoginsButNeverRefuseARightPassword) {
   std::string a = Member(root_, "memberA");
-  for (const char* id : {"LD900001", "LD900002", "LD900003"}) {
+  for (const char* id : {"LD900001", "LD900002", "LD900003", "LD900004", "LD900005"}) {
     EXPECT_EQ(L().Post(std::string("/api/AccountAPI?userid=") + id + "&password=x").Json()["success"], "false");
   }
-  auto blocked = L().Post("/api/AccountAPI?userid=" + a + "&password=" + kPassword);
-  EXPECT_EQ(blocked.Json()["success"], "false");
-  EXPECT_NE(blocked.Json()["message"].get<std::string>().find("Too many"), std::string::npos);
-  // A restart forgets the counters.
-  L().Stop();
-  L().Start();
+  // Every member behind that address (a proxy, a carrier's NAT) still logs in with the right password.
   EXPECT_FALSE(L().Login(a, kPassword).empty());
+  EXPECT_FALSE(L().Login(root_, kRootPassword).empty());
+  auto wrong = L().Post("/api/AccountAPI?userid=" + a + "&password=wrong");
+  EXPECT_EQ(wrong.Json()["message"], "Invalid user id or password") << "slowed, yet checked";
 }
 
 }  // namespace ludo::account::e2e

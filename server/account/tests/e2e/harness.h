@@ -51,8 +51,10 @@ class League {
   const std::string& dir() const { return dir_; }
   std::uint16_t port() const { return port_; }
 
-  // Server process control.
+  // Server process control. `launcher` goes before the server's command line (a shell that lowers a
+  // limit, say); it is kept for later starts.
   void Start();
+  void Restart(std::vector<std::string> launcher);
   void Kill();          // SIGKILL, no clean-up
   void Stop();          // SIGTERM and wait
   bool Alive();
@@ -67,6 +69,8 @@ class League {
   HttpResult Get(const std::string& target, const std::string& token = {});
   HttpResult Post(const std::string& target, const std::string& token = {});
   HttpResult PostForm(const std::string& target, const std::string& form, const std::string& token = {});
+  // A query post as if forwarded by a proxy for `client` ("X-Forwarded-For").
+  HttpResult PostFrom(const std::string& client, const std::string& target);
 
   // Registration under `sponsor`; returns the new login id ("" on refusal).
   std::string Register(const std::string& sponsor, const std::string& username, const std::string& password);
@@ -81,6 +85,7 @@ class League {
   Backend backend_;
   std::string dir_, store_, config_;
   std::uint16_t port_ = 0;
+  std::vector<std::string> launcher_;
   std::unique_ptr<ludo::testing::ChildProcess> server_;
   std::unique_ptr<Store> direct_;
 };
@@ -91,5 +96,21 @@ std::string PngBase64(int width, int height, std::size_t padding = 0);
 
 // Form encoding of one value (application/x-www-form-urlencoded).
 std::string FormValue(const std::string& text);
+
+// A raw connection: writes `bytes` as they are, then reads until the server closes the connection
+// (or `seconds` pass). Returns all that was read; `closed` tells whether the server closed it.
+std::string RawExchange(std::uint16_t port, const std::string& bytes, bool* closed, int seconds = 10);
+
+// Open, idle connections to the server (closed when destroyed).
+class IdleConnections {
+ public:
+  IdleConnections(std::uint16_t port, int count);
+  ~IdleConnections();
+  int open() const { return static_cast<int>(fds_.size()); }
+  void CloseAll();
+
+ private:
+  std::vector<int> fds_;
+};
 
 }  // namespace ludo::account::e2e
