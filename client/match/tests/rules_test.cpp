@@ -57,7 +57,7 @@ TEST_F(RulesTest, FromTheThirdSixOfATurnEveryRollIsOneToFive) {
   for (int i = 0; i < 60; ++i) {
     Put(seat->tokens[0], 0);
     GiveTurn(seat);
-    seat->profile->sixCount = 3;
+    controller->table().SetTurn(seat->rulesSeat(), 3);  // three sixes counted this turn
     seat->profile->OnDiceClick();
     Wait(1.05);
     seen.insert(seat->diceNum());
@@ -73,7 +73,7 @@ TEST_F(RulesTest, TheThirdSixSettlesOnAFaceFromOneToFive) {
   for (int i = 0; i < 100; ++i) {
     Put(seat->tokens[0], 0);
     GiveTurn(seat);
-    seat->profile->sixCount = 2;
+    controller->table().SetTurn(seat->rulesSeat(), 2);
     seat->profile->OnDiceClick();
     Wait(1.05);
     if (seat->profile->sixCount == 3) {
