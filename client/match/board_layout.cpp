@@ -49,7 +49,7 @@ Cell HomeCell(int seat, int index) {
 // Places and safe squares are the rules' own, so the board and the rules always agree.
 bool IsStar(int index) { return rules::IsStar(index); }
 bool IsSafeTrack(int index) { return rules::IsSafeSquare(index); }
-int TrackPlace(int index) { return rules::Place(rules::SeatAtCorner(0), index); }
+int TrackPlace(int index) { return index; }  // the rules number a track square by its position
 int HomePlace(int seat, int index) { return rules::Place(rules::SeatAtCorner(seat), rules::kLastTrackStep + 1 + index); }
 int EntryIndex(int seat) { return rules::EntrySquare(rules::SeatAtCorner(seat)); }
 

@@ -8,6 +8,7 @@
 #include "engine/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "rules/board.h"
 
 namespace ludo {
 namespace {
@@ -18,6 +19,19 @@ int Highlighted(const Player* seat) {
   int n = 0;
   for (const Tokens* token : seat->tokens) n += token->canPlay;
   return n;
+}
+
+TEST_F(RulesTest, TheSeatsPathsAreTheRulesPaths) {
+  StartLocalFour();
+  for (int i = 0; i < 4; ++i) {
+    const Player* seat = Seat(i);
+    ASSERT_EQ(seat->wayPoints.size(), static_cast<std::size_t>(rules::kPathSquares));
+    for (int step = 0; step < rules::kPathSquares; ++step) {
+      const Waypoint* square = seat->wayPoints[static_cast<std::size_t>(step)];
+      EXPECT_EQ(square->place, rules::Place(seat->rulesSeat(), step)) << seat->key << " step " << step;
+      EXPECT_EQ(square->isSafe, rules::IsSafeStep(seat->rulesSeat(), step)) << seat->key << " step " << step;
+    }
+  }
 }
 
 TEST_F(RulesTest, WithEveryTokenInBaseOnlyASixOpensTheSeat) {
