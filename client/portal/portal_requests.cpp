@@ -21,6 +21,22 @@ void LabelledText::Set(std::string text) {
   if (label) label->text = value;
 }
 
+void FieldText::Set(std::string text) {
+  value = std::move(text);
+  if (!field) return;
+  writing_ = true;
+  field->SetText(value);
+  if (field->text().empty()) field->SetText(hint);
+  writing_ = false;
+}
+
+void FieldText::Connect() {
+  if (!field) return;
+  field->onValueChanged.Add([this](const std::string& text) {
+    if (!writing_) value = text;
+  });
+}
+
 std::string TextOf(const InputField* field) { return field ? field->text() : std::string(); }
 
 }  // namespace ludo

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace ludo {
 
@@ -22,6 +23,26 @@ struct LabelledText {
   std::string value;
   Text* label = nullptr;
   void Set(std::string text);
+};
+
+// A text property shown in a text field: setting it stores the value and writes it into the field;
+// when the field's text is then empty, the hint is written into the field as its text (the stored
+// value stays empty). Edits the member makes in the field (Connect) become the stored value; what
+// Set writes does not.
+struct FieldText {
+  explicit FieldText(std::string hintText = {}) : hint(std::move(hintText)) {}
+  FieldText(const FieldText&) = delete;  // Connect() binds this very object to its field
+  FieldText& operator=(const FieldText&) = delete;
+
+  std::string value;
+  InputField* field = nullptr;
+  std::string hint;
+  void Set(std::string text);
+  // Copies the member's edits of `field` into the value from now on.
+  void Connect();
+
+ private:
+  bool writing_ = false;
 };
 
 // The text of a field; empty without a field.
