@@ -7,6 +7,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/http_client.h"
+
 namespace ludo {
 
 class InputField;
@@ -16,6 +18,12 @@ class Text;
 std::string AccountUrl(std::string_view path);
 // The member's account id (UserData.username).
 const std::string& AccountId();
+
+// The password change of `userid` (empty: the session's member): a form post to
+// "/api/AccountAPI/Update_Password" of userid, oldpassword and password, so the passwords never
+// travel in the address, which proxies and server logs keep.
+HttpRequest PasswordChangeRequest(const std::string& userid, const std::string& oldPassword,
+                                  const std::string& newPassword);
 
 // A text property shown in a label: setting it stores the value and writes it into the label
 // unchanged when there is a label.

@@ -71,17 +71,12 @@ void UpdateBankDetail::OnPasswordSend() {
   const std::string confirmation = TextOf(confirmPassword);
   if (old_password.empty() || new_password.empty() || confirmation.empty()) return;
   if (confirmation != new_password) return MessageManager::Show(kPasswordsDiffer);
-  std::string url = AccountUrl("/api/AccountAPI/Update_Password") + Query({{"userid", UserData::userId.value_or("")},
-                                                                           {"oldpassword", old_password},
-                                                                           {"password", new_password}});
   StopRoutine(kPasswordRoutine);
-  StartRoutine(SendPassword(std::move(url)), kPasswordRoutine);
+  StartRoutine(SendPassword(PasswordChangeRequest(UserData::userId.value_or(""), old_password, new_password)),
+               kPasswordRoutine);
 }
 
-Routine UpdateBankDetail::SendPassword(std::string url) {
-  HttpRequest request = QueryPost(std::move(url), ApiSecret(), Member::kNamed);
-  SetHeader(&request, "Cache-Control", "no-cache");
-  SetHeader(&request, "Content-Type", "application/x-www-form-urlencoded");
+Routine UpdateBankDetail::SendPassword(HttpRequest request) {
   HttpResponse answer;
   co_await Transfer(std::move(request), &answer);
   ToastAnswer(answer);

@@ -10,10 +10,9 @@
 // read as a success answer: a refusal shows the server's message, an accepted update its message.
 //
 // Password send: nothing when the old, new or confirmation field is empty; "Password Should be same"
-// when the confirmation differs from the new password. Otherwise ("updatePassword") a query post to
-// "/api/AccountAPI/Update_Password?userid=<UserData.userId, empty when none>&oldpassword=..&password=.."
-// with the form headers; the server takes the member from the session token, and its answer text is
-// shown as a toast (toast answer).
+// when the confirmation differs from the new password. Otherwise ("updatePassword") the password
+// change of UserData.userId (empty when none: the server takes the member from the session token;
+// see PasswordChangeRequest), whose answer text is shown as a toast (toast answer).
 #pragma once
 
 #include <optional>
@@ -21,6 +20,7 @@
 
 #include "engine/component.h"
 #include "engine/event.h"
+#include "platform/http_client.h"
 
 namespace ludo {
 
@@ -77,7 +77,7 @@ class UpdateBankDetail : public Component {
  private:
   Routine LoadBank();
   Routine SendBank(std::string url, std::vector<std::pair<std::string, std::string>> fields);
-  Routine SendPassword(std::string url);
+  Routine SendPassword(HttpRequest request);
   EventToken bankToken_ = 0;
   EventToken passwordToken_ = 0;
 };

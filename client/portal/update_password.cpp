@@ -29,15 +29,10 @@ void UpdatePassword::OnUpdatePassword() {
   // A refused session can only be told apart when the form names the member who is logged in: for
   // another id the server refuses the id itself, and its reason is shown like any answer.
   const bool own = id == AccountId() || (UserData::userId && id == *UserData::userId);
-  StartRoutine(Send(own, AccountUrl("/api/AccountAPI/Update_Password") +
-                    Query({{"userid", id}, {"oldpassword", old_password}, {"password", new_password}})),
-               kRoutineName);
+  StartRoutine(Send(own, PasswordChangeRequest(id, old_password, new_password)), kRoutineName);
 }
 
-Routine UpdatePassword::Send(bool own, std::string url) {
-  HttpRequest request = QueryPost(std::move(url), ApiSecret(), Member::kNamed);
-  SetHeader(&request, "Cache-Control", "no-cache");
-  SetHeader(&request, "Content-Type", "application/x-www-form-urlencoded");
+Routine UpdatePassword::Send(bool own, HttpRequest request) {
   HttpResponse answer;
   co_await Transfer(std::move(request), &answer);
   if (own) {

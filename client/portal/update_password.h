@@ -3,9 +3,8 @@
 // OnUpdatePassword checks, in order, each failure a toast that stops it: "Enter Username",
 // "Enter oldPassword", "Enter newPassword", "Enter confirmPassword", and "Password Should be same"
 // when the confirmation differs (exactly, letter case included). Then ("updatePassword", restarted by
-// each press) a query post to "/api/AccountAPI/Update_Password?userid=<typed id>&oldpassword=..
-// &password=.." with the form headers, whose answer text is shown as a toast whatever the outcome
-// (toast answer). The server changes only the logged-in member's own password: for another id it
+// each press) the password change of the typed id (PasswordChangeRequest), whose answer text is
+// shown as a toast whatever the outcome (toast answer). The server changes only the logged-in member's own password: for another id it
 // refuses with status 401, and that text is shown as it came, without ending the member's session
 // (only an answer to the member's own id can tell that the session itself was refused).
 #pragma once
@@ -13,6 +12,7 @@
 #include <string>
 
 #include "engine/component.h"
+#include "platform/http_client.h"
 
 namespace ludo {
 
@@ -30,7 +30,7 @@ class UpdatePassword : public Component {
   void OnUpdatePassword();
 
  private:
-  Routine Send(bool own, std::string url);
+  Routine Send(bool own, HttpRequest request);
 };
 
 }  // namespace ludo

@@ -177,9 +177,11 @@ TEST_F(AccountScreensTest, TheBankScreensPasswordChangeChecksItsFieldsAndShowsTh
   Click("Screens/BankDetails/PasswordButton");
   auto sent = SentTo(path);
   ASSERT_EQ(sent.size(), 1u);
-  EXPECT_EQ(sent[0]->request.url, std::string(kBase) + path + "?userid=&oldpassword=old pw&password=NewPass1")
+  EXPECT_EQ(sent[0]->request.url, std::string(kBase) + path) << "no password in the address";
+  EXPECT_EQ(sent[0]->request.body, "userid=&oldpassword=old+pw&password=NewPass1")
       << "after a plain login there is no internal id: the server takes the member from the session";
   EXPECT_EQ(sent[0]->request.method, HttpMethod::kPost);
+  EXPECT_EQ(AccountTestBed::Header(*sent[0], "Authorization"), "Bearer token-7");
   EXPECT_EQ(AccountTestBed::Header(*sent[0], "Cache-Control"), "no-cache");
   EXPECT_EQ(AccountTestBed::Header(*sent[0], "Content-Type"), "application/x-www-form-urlencoded");
   Answer(path, 200, "Sorry, the old password is wrong");
