@@ -57,7 +57,9 @@ AccountServerProcess::AccountServerProcess(League league) {
   }
   secret_ = RandomText(28, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
   root_password_ = RandomText(20, "abcdefghijkmnopqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789");
-  if (!WritePrivate(dir_ + "/secret", secret_) || !WritePrivate(dir_ + "/root-password", root_password_)) {
+  const std::string hex = "0123456789abcdef";
+  if (!WritePrivate(dir_ + "/secret", secret_) || !WritePrivate(dir_ + "/root-password", root_password_) ||
+      !WritePrivate(ticketSecretFile(), RandomText(64, hex)) || !WritePrivate(reportSecretFile(), RandomText(64, hex))) {
     error_ = "cannot write the secret files";
     return;
   }
@@ -91,7 +93,12 @@ AccountServerProcess::AccountServerProcess(League league) {
   process_ = std::make_unique<ChildProcess>(
       std::vector<std::string>{binary, "--listen", "127.0.0.1:0", "--store", "sqlite:" + dir_ + "/league.db",
                                "--secret-file", dir_ + "/secret", "--port-file", port_file},
-      ChildProcess::Options{.env = Environment()});
+      ChildProcess::Options{.env = [&] {
+        std::vector<std::string> env = Environment();
+        env.push_back("LUDO_ACCOUNT_TICKET_SECRET_FILE=" + ticketSecretFile());
+        env.push_back("LUDO_ACCOUNT_REPORT_SECRET_FILE=" + reportSecretFile());
+        return env;
+      }()});
   if (!process_->started()) {
     process_.reset();
     error_ = "cannot start " + binary;

@@ -33,6 +33,10 @@ class AccountServerProcess {
   std::string Credential(const std::string& key) const;
   // The folder holding the store and the secret file ("secret").
   const std::string& folder() const { return dir_; }
+  // The files of the match-ticket and table-report secrets (64 hex digits each), which a game
+  // server started for the same test reads as its ticket_secret_file and report_secret_file.
+  std::string ticketSecretFile() const { return dir_ + "/ticket_secret"; }
+  std::string reportSecretFile() const { return dir_ + "/report_secret"; }
   // Runs ludo-account-admin with `args` (words for the shell) on the same store; true when it
   // succeeded, with its standard output in `out` (when given). Its standard error goes to the test's.
   bool Admin(const std::string& args, std::string* out);
