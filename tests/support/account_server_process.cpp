@@ -44,7 +44,12 @@ bool AccountServerProcess::Admin(const std::string& args, std::string* out) {
   return true;
 }
 
-AccountServerProcess::AccountServerProcess() {
+std::string AccountServerProcess::Credential(const std::string& key) const {
+  auto it = credentials_.find(key);
+  return it == credentials_.end() ? std::string() : it->second;
+}
+
+AccountServerProcess::AccountServerProcess(League league) {
   dir_ = MakeTempFolder("ludo-account-client-e2e");
   if (dir_.empty()) {
     error_ = "no temporary folder";
@@ -59,13 +64,28 @@ AccountServerProcess::AccountServerProcess() {
     return;
   }
   std::string out;
-  if (!Admin("create-root --name Root --password-file " + dir_ + "/root-password", &out)) {
-    error_ = "create-root failed";
-    return;
-  }
-  std::istringstream lines(out);
-  for (std::string line; std::getline(lines, line);) {
-    if (!line.empty()) root_id_ = line;
+  if (league == League::kDemo) {
+    // "key = value" lines, as the demo prints them.
+    if (!Admin("seed-demo --out " + dir_ + "/credentials.txt", &out)) {
+      error_ = "seed-demo failed";
+      return;
+    }
+    std::ifstream in(dir_ + "/credentials.txt");
+    for (std::string line; std::getline(in, line);) {
+      auto eq = line.find(" = ");
+      if (eq != std::string::npos) credentials_[line.substr(0, eq)] = line.substr(eq + 3);
+    }
+    root_id_ = Credential("root_id");
+    root_password_ = Credential("root_password");
+  } else {
+    if (!Admin("create-root --name Root --password-file " + dir_ + "/root-password", &out)) {
+      error_ = "create-root failed";
+      return;
+    }
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+      if (!line.empty()) root_id_ = line;
+    }
   }
 
   const std::string port_file = dir_ + "/port";

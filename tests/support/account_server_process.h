@@ -3,6 +3,7 @@
 // ludo-account-admin. Stopped (SIGTERM, then waited for) when the test ends or by Stop().
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -12,8 +13,12 @@ namespace ludo::testing {
 
 class AccountServerProcess {
  public:
-  // Creates the root, starts the server and waits until it reports its port; ok() tells.
-  AccountServerProcess();
+  enum class League {
+    kRootOnly,  // a root member made by create-root
+    kDemo,      // the seeded demo league of seed-demo (its root, demo member and team)
+  };
+  // Creates the league, starts the server and waits until it reports its port; ok() tells.
+  explicit AccountServerProcess(League league = League::kRootOnly);
   ~AccountServerProcess();
   AccountServerProcess(const AccountServerProcess&) = delete;
   AccountServerProcess& operator=(const AccountServerProcess&) = delete;
@@ -24,6 +29,8 @@ class AccountServerProcess {
   const std::string& secret() const { return secret_; }
   const std::string& rootId() const { return root_id_; }
   const std::string& rootPassword() const { return root_password_; }
+  // A value of the demo league's credentials ("member_id", "member_password", ...); empty when none.
+  std::string Credential(const std::string& key) const;
   // The folder holding the store and the secret file ("secret").
   const std::string& folder() const { return dir_; }
   // The files of the match-ticket and table-report secrets (64 hex digits each), which a game
@@ -40,6 +47,7 @@ class AccountServerProcess {
   std::string secret_;
   std::string root_id_;
   std::string root_password_;
+  std::map<std::string, std::string> credentials_;
   std::string error_;
   std::unique_ptr<ChildProcess> process_;
   int port_ = 0;
