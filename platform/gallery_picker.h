@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/rgba_image.h"
+#include "base/rgba_image.h"
 
 namespace ludo {
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/rgba_image.h"
+#include "base/rgba_image.h"
 
 namespace ludo {
 

@@ -27,7 +27,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/data_object.h"
+#include "base/data_object.h"
 
 namespace ludo {
 

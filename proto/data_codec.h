@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "platform/data_object.h"
+#include "base/data_object.h"
 #include "proto/limits.h"
 #include "proto/realtime.pb.h"
 

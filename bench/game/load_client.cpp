@@ -1,6 +1,6 @@
 #include "bench/game/load_client.h"
 
-#include "platform/data_object.h"
+#include "base/data_object.h"
 #include "proto/data_codec.h"
 #include "proto/frame_codec.h"
 

@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "platform/rgba_image.h"
+#include "base/rgba_image.h"
 
 namespace ludo {
 

@@ -16,7 +16,7 @@
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/math.h"
-#include "platform/rgba_image.h"
+#include "base/rgba_image.h"
 
 namespace ludo {
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/math.h"
-#include "platform/rgba_image.h"
+#include "base/rgba_image.h"
 
 namespace ludo {
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "client/match/token_color.h"
-#include "platform/rgba_image.h"
+#include "base/rgba_image.h"
 
 namespace ludo {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/component.h"
-#include "platform/data_object.h"
+#include "base/data_object.h"
 
 namespace ludo {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/routine.h"
-#include "platform/data_object.h"
+#include "base/data_object.h"
 #include "platform/realtime_client.h"
 
 namespace ludo {

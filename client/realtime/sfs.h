@@ -29,7 +29,7 @@
 #include "engine/component.h"
 #include "engine/event.h"
 #include "engine/routine.h"
-#include "platform/data_object.h"
+#include "base/data_object.h"
 #include "platform/realtime_client.h"
 
 namespace ludo {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/data_object.h"
+#include "base/data_object.h"
 #include "platform/realtime_client.h"
 
 namespace ludo {

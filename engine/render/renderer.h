@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "engine/math.h"
-#include "platform/rgba_image.h"
+#include "base/rgba_image.h"
 
 namespace ludo {
 

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "engine/ui/graphic.h"
-#include "platform/rgba_image.h"
+#include "base/rgba_image.h"
 
 namespace ludo {
 

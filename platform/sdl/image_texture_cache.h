@@ -12,7 +12,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "platform/rgba_image.h"
+#include "base/rgba_image.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;

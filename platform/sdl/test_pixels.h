@@ -6,7 +6,7 @@
 #include <ostream>
 
 #include "engine/math.h"
-#include "platform/rgba_image.h"
+#include "base/rgba_image.h"
 
 namespace ludo {
 

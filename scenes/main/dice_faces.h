@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "client/match/dice_sprite.h"
-#include "platform/rgba_image.h"
+#include "base/rgba_image.h"
 
 namespace ludo {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/data_object.h"
+#include "base/data_object.h"
 #include "proto/realtime.pb.h"
 #include "server/game/world.h"
 

@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/data_object.h"
+#include "base/data_object.h"
 #include "server/game/ids.h"
 
 namespace ludo::game {

@@ -23,7 +23,7 @@
 
 #include <boost/asio/io_context.hpp>
 
-#include "platform/data_object.h"
+#include "base/data_object.h"
 #include "proto/realtime.pb.h"
 #include "server/game/extension.h"
 #include "server/game/game_config.h"

@@ -1,4 +1,4 @@
-#include "platform/data_object.h"
+#include "base/data_object.h"
 
 #include <algorithm>
 #include <sstream>
