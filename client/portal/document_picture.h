@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/image_codec.h"
-#include "platform/rgba_image.h"
+#include "base/rgba_image.h"
 
 namespace ludo {
 

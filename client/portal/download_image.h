@@ -26,7 +26,7 @@
 #include <string>
 
 #include "engine/routine.h"
-#include "platform/rgba_image.h"
+#include "base/rgba_image.h"
 
 namespace ludo {
 
