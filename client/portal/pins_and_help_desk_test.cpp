@@ -145,7 +145,7 @@ TEST(ActivateIdTest, ProceedOpensThePaymentPageOnlyWhileShown) {
 TEST(HelpDeskPostTest, SubmitPostsTheQueryAndToastsTheAnswerAsReceived) {
   AccountTestBed bed;
   UserData::username = "LL100001";
-  auto parts = testing::MakeListScreen<HelpDesk, HelpDeskItem>(GameObject::Find("Screen"), "Help");
+  auto& parts = *testing::MakeListScreen<HelpDesk, HelpDeskItem>(GameObject::Find("Screen"), "Help");
   auto* query = GameObject::Create("Query", parts.object)->AddComponent<InputField>();
   auto* submit = GameObject::Create("Submit", parts.object)->AddComponent<Button>();
   auto* image = GameObject::Create("Image", parts.object)->AddComponent<Button>();

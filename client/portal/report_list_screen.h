@@ -11,9 +11,9 @@
 //   4. the answer is read onto the report's record (a bare array through the list wrapping where the
 //      report says so) and kept in `data`; an answer that cannot be read raises the notice;
 //   5. reports with an emptiness test raise the notice for an empty list and keep their rows;
-//   6. the rows are rebuilt: every child of `parent` but the first is removed, then one copy of
-//      `rowTemplate` per entry, in the answer's order, filled by the report; a copy without the
-//      report's row class raises the notice (rows added before it stay).
+//   6. the rows are rebuilt: the container shows one row per entry, in the answer's order, each
+//      filled by the report as it comes into view; a row without the report's row class raises the
+//      notice.
 // Hiding the screen (or leaving the scene) stops the routine; a late answer is dropped.
 //
 // A report description R provides: the types R::LoadData (the answer record), R::Data (one entry),
@@ -22,8 +22,11 @@
 // R::kBareLog; and the functions R::Entries(const LoadData&) and R::Fill(Row&, const Data&, position).
 #pragma once
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "client/account/api_secret.h"
 #include "client/account/answer_treatments.h"
@@ -48,29 +51,42 @@ class ReportListScreen : public Component {
   using Data = typename R::Data;
   using Row = typename R::Row;
 
-  GameObject* rowTemplate = nullptr;  // copied once per entry; never changed itself
-  GameObject* parent = nullptr;       // the row container
-  std::optional<LoadData> data;       // the answer last read
+  // The row container: shows `count` rows and, for each row object it puts on screen, calls
+  // BindRow(row, i) (at once for the rows in view, later for rows scrolled into view). Set by the
+  // scene design; rows are only ever made by it, so the screen works with a list that keeps only the
+  // rows in view.
+  std::function<void(std::size_t count)> parent;
+  std::optional<LoadData> data;  // the answer last read
 
   // The request the load routine sends for the logged-in member.
   static HttpRequest LoadRequest() {
-    HttpRequest request = ReadRequest(AccountUrl(R::kBase, std::string(R::kPath) + UserData::username),
-                                      ApiSecret(), Member::kNamed);
+    HttpRequest request = ReadRequest(AccountUrl(R::kBase, std::string(R::kPath) + UserData::username), ApiSecret(),
+                                      Member::kNamed);
     if (R::kJsonContentType) SetHeader(&request, "Content-Type", "application/json");
     return request;
   }
 
-  // Rebuilds the rows from `data`; false when a copied row lacks the row class.
-  bool Populate() {
-    if (!parent || !rowTemplate || !data) return false;
-    RemoveRowsAfterFirst(*parent);
-    const auto& entries = R::Entries(*data);
-    for (std::size_t p = 0; p < entries.size(); ++p) {
-      Row* row = AddRow<Row>(*rowTemplate, *parent, p + 1);
-      if (!row) return false;
-      R::Fill(*row, entries[p], p);
+  // Fills `row` (which carries the row class) with shown row `index`; false, changing nothing, for
+  // a row without the row class or an index past the rows shown.
+  bool BindRow(GameObject& row, std::size_t index) {
+    Row* item = row.GetComponent<Row>();
+    if (!item || index >= shown_.size()) {
+      bindFailed_ = true;
+      return false;
     }
+    R::Fill(*item, entries_[shown_[index]], shown_[index]);
     return true;
+  }
+  std::size_t RowCount() const { return shown_.size(); }
+
+  // Replaces the rows with one per entry of `data`, in the answer's order; false when a row the
+  // container put on screen lacks the row class.
+  bool Populate() {
+    if (!data) return false;
+    entries_ = R::Entries(*data);
+    shown_.resize(entries_.size());
+    for (std::size_t p = 0; p < shown_.size(); ++p) shown_[p] = p;
+    return ShowRows();
   }
 
  protected:
@@ -79,7 +95,21 @@ class ReportListScreen : public Component {
     StartRoutine(Load(), R::kRoutine);
   }
 
+  // The entries of the rows (a copy, so a later answer that is refused leaves the rows as they are)
+  // and, in order, the positions of the entries shown.
+  const std::vector<Data>& entries() const { return entries_; }
+  bool ShowOnly(std::vector<std::size_t> positions) {
+    shown_ = std::move(positions);
+    return ShowRows();
+  }
+
  private:
+  bool ShowRows() {
+    bindFailed_ = false;
+    if (parent) parent(shown_.size());
+    return static_cast<bool>(parent) && !bindFailed_;
+  }
+
   Routine Load() {
     HttpResponse answer;
     co_await Transfer(LoadRequest(), &answer);
@@ -108,6 +138,10 @@ class ReportListScreen : public Component {
       return ReadRecord<LoadData>(text);
     }
   }
+
+  std::vector<Data> entries_;
+  std::vector<std::size_t> shown_;
+  bool bindFailed_ = false;
 };
 
 }  // namespace ludo

@@ -56,14 +56,12 @@ void DirectMemberReport::Fill(Row& row, const Data& e, std::size_t position) {
 }
 
 void DirectMember::OnSearch() {
-  if (!parent || !searchText || searchText->text().empty()) return;
-  const std::string& wanted = searchText->text();
-  for (const auto& child : parent->children()) {
-    if (child->destroyed()) continue;
-    // A child without the row class (the container's column header) is no member: it stays.
-    auto* row = child->GetComponent<DirectMemberItemList>();
-    if (row) child->SetActive(ContainsOrdinal(row->usrId.get(), wanted));
+  if (!searchText || searchText->text().empty()) return;
+  std::vector<std::size_t> matching;
+  for (std::size_t p = 0; p < entries().size(); ++p) {
+    if (ContainsOrdinal(entries()[p].user_id, searchText->text())) matching.push_back(p);
   }
+  ShowOnly(std::move(matching));
 }
 
 void DownlineReport::Fill(Row& row, const Data& e, std::size_t position) {

@@ -187,8 +187,8 @@ class DirectMember : public ReportListScreen<DirectMemberReport> {
   InputField* searchText = nullptr;
 
   // Shows the rows whose login id holds the search text (ordinal, case-sensitive) and hides the
-  // others, over every child of the container, rows hidden by an earlier search included. An empty
-  // search text changes nothing.
+  // others, over every row of the last load, rows hidden by an earlier search included; each row
+  // keeps its number. An empty search text changes nothing.
   void OnSearch();
 };
 

@@ -30,7 +30,7 @@ struct ReportScreensTest : ::testing::Test {
   template <typename Screen, typename Row>
   void CheckReport(const std::string& url, const std::string& answer, const std::vector<Cells>& rows) {
     SCOPED_TRACE(url);
-    auto parts = MakeListScreen<Screen, Row>(root(), "List");
+    auto& parts = *MakeListScreen<Screen, Row>(root(), "List");
     bed.http.QueueAnswer(FakeHttpClient::Answer(200, answer));
     parts.Show();
     bed.runtime.Step(2);
@@ -43,11 +43,10 @@ struct ReportScreensTest : ::testing::Test {
     ASSERT_EQ(parts.Rows().size(), rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
       EXPECT_EQ(parts.Cells(i), rows[i]) << "row " << i;
-      EXPECT_EQ(parts.Rows()[i]->name(), "Row" + std::to_string(i + 1));
+      EXPECT_EQ(parts.Rows()[i]->name(), "Row" + std::to_string(i));
       EXPECT_TRUE(parts.Rows()[i]->activeSelf());
     }
     EXPECT_FALSE(bed.NoticeShown());
-    EXPECT_EQ(parts.container->GetChild(0)->name(), "Header");
     GameObject::Destroy(parts.object);
     bed.runtime.Step();
   }
@@ -113,8 +112,8 @@ TEST_F(ReportScreensTest, EveryReportAsksForItsListAndFillsOneRowPerEntryInOrder
 }
 
 TEST_F(ReportScreensTest, TheEpinListSendsAJsonContentTypeAndTheOthersNone) {
-  auto epin = MakeListScreen<ActivateEPin, ActivateEPinItemList>(root(), "Epins");
-  auto games = MakeListScreen<GameDetails, GameDetailItemList>(root(), "Games");
+  auto& epin = *MakeListScreen<ActivateEPin, ActivateEPinItemList>(root(), "Epins");
+  auto& games = *MakeListScreen<GameDetails, GameDetailItemList>(root(), "Games");
   epin.Show();
   games.Show();
   ASSERT_EQ(bed.http.sent().size(), 2u);
@@ -122,8 +121,8 @@ TEST_F(ReportScreensTest, TheEpinListSendsAJsonContentTypeAndTheOthersNone) {
   EXPECT_EQ(AccountTestBed::Header(bed.http.sent()[1], "Content-Type"), std::nullopt);
 }
 
-TEST_F(ReportScreensTest, ShowingAgainReplacesTheRowsAndNeverTouchesTheHeader) {
-  auto parts = MakeListScreen<BankTransfer, BankTransferItemList>(root(), "List");
+TEST_F(ReportScreensTest, ShowingAgainReplacesTheRows) {
+  auto& parts = *MakeListScreen<BankTransfer, BankTransferItemList>(root(), "List");
   const std::string three = R"({"w":[{"userID":"a"},{"userID":"b"},{"userID":"c"}]})";
   bed.http.QueueAnswer(FakeHttpClient::Answer(200, three));
   parts.Show();
@@ -138,7 +137,6 @@ TEST_F(ReportScreensTest, ShowingAgainReplacesTheRowsAndNeverTouchesTheHeader) {
   EXPECT_EQ(parts.Cells(0)[1], "d");
   EXPECT_EQ(parts.Cells(1)[0], "2");
   EXPECT_EQ(parts.container->childCount(), 3u) << "the old rows are gone at the end of the frame";
-  EXPECT_EQ(parts.container->GetChild(0)->name(), "Header");
 }
 
 // Failures keep the rows of the earlier load and raise the notice; an empty list raises it only where
@@ -163,7 +161,7 @@ TEST_F(ReportScreensTest, FailedUnreadableAndEmptyAnswersRaiseTheNoticeAsEachRep
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    auto epin = MakeListScreen<ActivateEPin, ActivateEPinItemList>(root(), "Epins");
+    auto& epin = *MakeListScreen<ActivateEPin, ActivateEPinItemList>(root(), "Epins");
     bed.http.QueueAnswer(FakeHttpClient::Answer(200, R"({"a":[{"epin":"P1"},{"epin":"P2"}]})"));
     epin.Show();
     bed.runtime.Step(2);
@@ -176,7 +174,7 @@ TEST_F(ReportScreensTest, FailedUnreadableAndEmptyAnswersRaiseTheNoticeAsEachRep
     EXPECT_EQ(epin.Rows().size(), 2u) << "the earlier rows stay";
     HideNotice();
 
-    auto withdrawals = MakeListScreen<BankTransfer, BankTransferItemList>(root(), "Withdrawals");
+    auto& withdrawals = *MakeListScreen<BankTransfer, BankTransferItemList>(root(), "Withdrawals");
     bed.http.QueueAnswer(FakeHttpClient::Answer(200, R"({"w":[{"userID":"a"}]})"));
     withdrawals.Show();
     bed.runtime.Step(2);
@@ -194,7 +192,7 @@ TEST_F(ReportScreensTest, FailedUnreadableAndEmptyAnswersRaiseTheNoticeAsEachRep
 }
 
 TEST_F(ReportScreensTest, ActivationHistoryReadsABareArrayAndAnObjectAsAnEmptyList) {
-  auto parts = MakeListScreen<ActivationHistory, ActivateHistoryItemList>(root(), "History");
+  auto& parts = *MakeListScreen<ActivationHistory, ActivateHistoryItemList>(root(), "History");
   bed.http.QueueAnswer(FakeHttpClient::Answer(200, R"([{"name":"a"}])"));
   parts.Show();
   bed.runtime.Step(2);
@@ -211,7 +209,7 @@ TEST_F(ReportScreensTest, ActivationHistoryReadsABareArrayAndAnObjectAsAnEmptyLi
 }
 
 TEST_F(ReportScreensTest, OnlyTheNewestShowsAnswerIsAppliedAndAHiddenScreenDropsItsAnswer) {
-  auto parts = MakeListScreen<Downline, DownlineItemList>(root(), "List");
+  auto& parts = *MakeListScreen<Downline, DownlineItemList>(root(), "List");
   parts.Show();
   parts.Hide();
   parts.Show();
@@ -232,8 +230,9 @@ TEST_F(ReportScreensTest, OnlyTheNewestShowsAnswerIsAppliedAndAHiddenScreenDrops
 }
 
 TEST_F(ReportScreensTest, ARowTemplateWithoutItsRowClassRaisesTheNotice) {
-  auto parts = MakeListScreen<LevelCount, LevelCountItemList>(root(), "List");
-  parts.screen->rowTemplate = GameObject::Create("Plain", parts.object);
+  auto& parts = *MakeListScreen<LevelCount, LevelCountItemList>(root(), "List");
+  GameObject::DestroyComponent(parts.rowTemplate->GetComponent<LevelCountItemList>());
+  bed.runtime.Step();
   bed.http.QueueAnswer(FakeHttpClient::Answer(200, R"({"m":[{"uid":"1"}]})"));
   parts.Show();
   bed.runtime.Step(2);
@@ -241,35 +240,38 @@ TEST_F(ReportScreensTest, ARowTemplateWithoutItsRowClassRaisesTheNotice) {
 }
 
 TEST_F(ReportScreensTest, DirectMemberSearchIsACaseSensitiveSubstringOverEveryRow) {
-  auto parts = MakeListScreen<DirectMember, DirectMemberItemList>(root(), "List");
+  auto& parts = *MakeListScreen<DirectMember, DirectMemberItemList>(root(), "List");
   auto* search = GameObject::Create("Search", parts.object)->AddComponent<InputField>();
   parts.screen->searchText = search;
   bed.http.QueueAnswer(FakeHttpClient::Answer(
       200, R"({"m":[{"user_id":"LLab01"},{"user_id":"LLAB02"},{"user_id":"XXab03"}]})"));
   parts.Show();
   bed.runtime.Step(2);
-  auto visible = [&] {
-    std::vector<bool> out;
-    for (GameObject* row : parts.Rows()) out.push_back(row->activeSelf());
+  // The rows shown as "number:login id".
+  auto shown = [&] {
+    bed.runtime.Step();
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < parts.Rows().size(); ++i) out.push_back(parts.Cells(i)[0] + ":" + parts.Cells(i)[2]);
     return out;
   };
   search->SetText("ab");
   parts.screen->OnSearch();
-  EXPECT_EQ(visible(), (std::vector<bool>{true, false, true}));
+  EXPECT_EQ(shown(), (std::vector<std::string>{"1:LLab01", "3:XXab03"})) << "ab does not match AB";
+  int shows = parts.shows;
   search->SetText("");
   parts.screen->OnSearch();
-  EXPECT_EQ(visible(), (std::vector<bool>{true, false, true})) << "an empty search changes nothing";
+  EXPECT_EQ(parts.shows, shows) << "an empty search changes nothing";
+  EXPECT_EQ(shown(), (std::vector<std::string>{"1:LLab01", "3:XXab03"}));
   search->SetText("LL");
   parts.screen->OnSearch();
-  EXPECT_EQ(visible(), (std::vector<bool>{true, true, false})) << "rows an earlier search hid come back";
-  EXPECT_TRUE(parts.container->GetChild(0)->activeSelf()) << "the header is no member and stays";
+  EXPECT_EQ(shown(), (std::vector<std::string>{"1:LLab01", "2:LLAB02"})) << "rows an earlier search hid come back";
 }
 
 TEST_F(ReportScreensTest, AThousandEntriesBecomeAThousandRows) {
   std::string answer = R"({"m":[)";
   for (int i = 0; i < 1000; ++i) answer += (i ? "," : "") + std::string(R"({"userID":"M)") + std::to_string(i) + "\"}";
   answer += "]}";
-  auto parts = MakeListScreen<LevelIncome, LevelIncomeitemList>(root(), "List");
+  auto& parts = *MakeListScreen<LevelIncome, LevelIncomeitemList>(root(), "List");
   bed.http.QueueAnswer(FakeHttpClient::Answer(200, answer));
   parts.Show();
   bed.runtime.Step(2);

@@ -1,6 +1,6 @@
-// Builds a list screen for tests: the screen's object (inactive until the test shows it), a row
-// container holding a column header as its first child, and a row template carrying the row class
-// with one label per column.
+// Builds a list screen for tests: the screen's object (inactive until the test shows it) and a
+// plain row container that makes every row at once: a copy of a row template (the row class with one
+// label per column) per row, named "Row<i>", bound through the screen. A column header stays first.
 #pragma once
 
 #include <string>
@@ -17,6 +17,7 @@ struct ListScreenParts {
   Screen* screen = nullptr;
   GameObject* container = nullptr;
   GameObject* rowTemplate = nullptr;
+  int shows = 0;  // how many times the screen asked the container to show rows
 
   void Show() { object->SetActive(true); }
   void Hide() { object->SetActive(false); }
@@ -28,7 +29,7 @@ struct ListScreenParts {
     }
     return out;
   }
-  // The label texts of row `row` (0 for the first after the header), in column order.
+  // The label texts of row `row`, in column order.
   std::vector<std::string> Cells(std::size_t row) const {
     std::vector<std::string> out;
     GameObject* object = Rows().at(row);
@@ -40,27 +41,38 @@ struct ListScreenParts {
 };
 
 template <typename Screen, typename Row>
-ListScreenParts<Screen> MakeListScreen(GameObject* root, const std::string& name) {
-  ListScreenParts<Screen> parts;
-  parts.object = GameObject::Create(name, root);
-  parts.object->SetActive(false);
-  parts.container = GameObject::Create("Rows", parts.object);
-  GameObject* container = parts.container;
+ListScreenParts<Screen>* MakeListScreen(GameObject* root, const std::string& name) {
+  static std::vector<std::unique_ptr<ListScreenParts<Screen>>> kept;  // outlive the rows' callbacks
+  kept.push_back(std::make_unique<ListScreenParts<Screen>>());
+  ListScreenParts<Screen>* parts = kept.back().get();
+  parts->object = GameObject::Create(name, root);
+  parts->object->SetActive(false);
+  GameObject* container = GameObject::Create("Rows", parts->object);
+  parts->container = container;
   GameObject* header = GameObject::Create("Header", container);
   header->AddComponent<Text>()->text = "header";
-  parts.rowTemplate = GameObject::Create("Template", parts.object);
-  parts.rowTemplate->SetActive(false);
-  Row* row = parts.rowTemplate->template AddComponent<Row>();
+  GameObject* rowTemplate = GameObject::Create("Template", parts->object);
+  parts->rowTemplate = rowTemplate;
+  rowTemplate->SetActive(false);
+  Row* row = rowTemplate->AddComponent<Row>();
   int i = 0;
   for (auto* column : row->Columns()) {
-    GameObject* rowTemplate = parts.rowTemplate;
     GameObject* cell = GameObject::Create("Col" + std::to_string(i++), rowTemplate);
     column->label = cell->AddComponent<Text>();
     column->label->text = "template";
   }
-  parts.screen = parts.object->template AddComponent<Screen>();
-  parts.screen->rowTemplate = parts.rowTemplate;
-  parts.screen->parent = parts.container;
+  Screen* screen = parts->object->template AddComponent<Screen>();
+  parts->screen = screen;
+  screen->parent = [parts](std::size_t count) {
+    ++parts->shows;
+    for (GameObject* old : parts->Rows()) GameObject::Destroy(old);
+    for (std::size_t k = 0; k < count; ++k) {
+      GameObject* copy = GameObject::Instantiate(*parts->rowTemplate, parts->container);
+      copy->set_name("Row" + std::to_string(k));
+      copy->SetActive(true);
+      parts->screen->BindRow(*copy, k);
+    }
+  };
   return parts;
 }
 

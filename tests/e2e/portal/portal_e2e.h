@@ -1,0 +1,71 @@
+// What the portal's end-to-end tests share: the real account server with the seeded demo league, a
+// blocking HTTP client to read the server's own answers (the data each screen is checked against),
+// and runs of ludo-client driven by scripts, headless or in a window under Xvfb.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "base/rgba_image.h"
+#include "tests/support/account_server_process.h"
+
+namespace ludo::e2e {
+
+struct ApiAnswer {
+  int status = 0;  // 0: no answer
+  std::string body;
+  nlohmann::json Json() const;  // the body parsed; null when it is not JSON
+};
+
+struct ClientRun {
+  std::optional<int> code;
+  std::string output;
+};
+
+class PortalE2eTest : public ::testing::Test {
+ protected:
+  PortalE2eTest();
+  ~PortalE2eTest() override;
+  void SetUp() override;
+
+  // Blocking requests to `base` (the real server by default) with the API secret.
+  ApiAnswer Get(const std::string& target, const std::string& token) const;
+  ApiAnswer PostForm(const std::string& target, const std::string& form, const std::string& token) const;
+  ApiAnswer PostQuery(const std::string& target, const std::string& token) const;
+  // A login's token; fails the test when refused.
+  std::string Login(const std::string& id, const std::string& password) const;
+  // Registers a member under `sponsor`; the new login id.
+  std::string Register(const std::string& sponsor, const std::string& username, const std::string& password) const;
+  // The admin tool on the server's store; its standard output.
+  std::string Admin(const std::string& args);
+
+  // The steps that log `id` in and open the portal on the dashboard.
+  static std::string OpenPortal(const std::string& id, const std::string& password);
+  // The steps that show portal screen `name` (its side-menu entry in `group`).
+  static std::string ShowScreen(const std::string& group, const std::string& name);
+
+  struct RunOptions {
+    bool window = false;
+    std::string account_url;       // the real server when empty
+    std::string demo_account_url;  // the account URL when empty
+    std::vector<std::string> env;  // more environment
+    double seconds = 90;
+  };
+  ClientRun Run(const std::string& script, const RunOptions& options);
+  ClientRun Run(const std::string& script) { return Run(script, RunOptions{}); }
+
+  // A PNG file decoded; empty on failure.
+  static RgbaImage LoadPng(const std::string& file);
+  static std::vector<std::uint8_t> FileBytes(const std::string& file);
+
+  std::string folder;
+  testing::AccountServerProcess server;
+  std::map<std::string, std::string> demo;  // the demo league's credentials (member_id, ...)
+};
+
+}  // namespace ludo::e2e
