@@ -213,6 +213,12 @@ class RealtimeClient {
   // Adds a handler for one kind; handlers of a kind run in the order they were added.
   virtual void AddEventHandler(RealtimeEventKind kind, Handler handler) = 0;
   virtual void RemoveAllEventHandlers() = 0;
+  // Advances the network without blocking and without delivering anything: pings are answered,
+  // queued frames go out (a Disconnect's close frame included) and arriving frames wait for the
+  // next Poll. True while the connection is open or opening; false once it has ended (or was never
+  // opened), while the event that says so still waits for Poll. For a connection that nobody polls
+  // for a while (no session host), so it neither times out nor hides its end.
+  virtual bool KeepAlive() = 0;
   // Advances the network without blocking, then delivers every queued event to its handlers. A
   // handler may send requests, add or remove handlers, disconnect, or destroy this client (delivery
   // then stops at once); events it causes are delivered by a later Poll.

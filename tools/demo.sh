@@ -28,6 +28,8 @@ cleanup() {
 }
 trap cleanup EXIT INT TERM
 
+# The dashboard's referral link leads to the server's own registration page.
+LUDO_ACCOUNT_REFERRAL_URL_PREFIX="http://127.0.0.1:$ACCOUNT_PORT/join?sponsor=" \
 "$BIN/ludo-account-server" --listen "127.0.0.1:$ACCOUNT_PORT" --store "$STORE" \
   --secret-file "$STATE/api_secret" >"$STATE/account-server.log" 2>&1 &
 pids+=($!)
@@ -59,6 +61,7 @@ cat <<TXT
   Ludo League demo
   ----------------
   account server  http://127.0.0.1:$ACCOUNT_PORT   (log: $STATE/account-server.log)
+  web pages       http://127.0.0.1:$ACCOUNT_PORT/join?sponsor=<id>   http://127.0.0.1:$ACCOUNT_PORT/activate
   game server     ws://127.0.0.1:$GAME_PORT        (log: $STATE/game-server.log)
   demo members (also in $STATE/credentials.txt):
 TXT

@@ -10,6 +10,8 @@
 #include "apps/client/desktop_platform.h"
 #include "client/account/result_report.h"
 #include "client/match/user_data.h"
+#include "client/online/online_play.h"
+#include "client/realtime/sfs.h"
 #include "common/settings.h"
 #include "platform/client_settings.h"
 #include "platform/services.h"
@@ -69,9 +71,12 @@ int main(int argc, char** argv) {
   ludo::UserData::secretKey = client.apiSecret;
   // Match results reach the account server through the account layer.
   ludo::InstallResultReport();
+  // Online tables: the table setup's matchmaking and the result screen's game-server side.
+  ludo::InstallOnlinePlay();
   ludo::DesktopPlatform platform(client, /*with_sound=*/!headless);
   ludo::Services::Install(platform.services());
   int code = ludo::RunClient(options);
+  ludo::SFS::ResetState();  // the connection closes before the platform goes
   ludo::Services::Install({});
   return code;
 }

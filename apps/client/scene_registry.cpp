@@ -13,6 +13,9 @@
 #ifdef LUDO_HAVE_TABLE_SETUP_SCENE
 #include "scenes/table_setup/table_setup_screen.h"
 #endif
+#ifdef LUDO_HAVE_MULTIPLAYER_SCENE
+#include "scenes/multiplayer/multiplayer_scene.h"
+#endif
 
 namespace ludo {
 
@@ -27,6 +30,9 @@ const char* RegisterAllScenes(SceneManager& scenes) {
 #endif
 #ifdef LUDO_HAVE_TABLE_SETUP_SCENE
   RegisterTableSetupScene(scenes);
+#endif
+#ifdef LUDO_HAVE_MULTIPLAYER_SCENE
+  RegisterMultiplayerScenes(scenes);
 #endif
   // Whatever has no design of its own yet gets a plain screen with a way back.
   RegisterPlaceholderScenes(scenes);

@@ -11,11 +11,17 @@
 namespace ludo {
 
 RoutineHandle MatchBegin::Send(Component& host, std::string username, PoolCallback onPool) {
-  host.StopRoutine(kRoutineName);
-  return host.StartRoutine(Run(std::move(username), std::move(onPool)), kRoutineName);
+  AllowedCallback onAllowed;
+  if (onPool) onAllowed = [onPool = std::move(onPool)](const std::string& pool, const std::string&) { onPool(pool); };
+  return Send(host, std::move(username), std::move(onAllowed));
 }
 
-Routine MatchBegin::Run(std::string username, PoolCallback onPool) {
+RoutineHandle MatchBegin::Send(Component& host, std::string username, AllowedCallback onAllowed) {
+  host.StopRoutine(kRoutineName);
+  return host.StartRoutine(Run(std::move(username), std::move(onAllowed)), kRoutineName);
+}
+
+Routine MatchBegin::Run(std::string username, AllowedCallback onPool) {
   GameURL::SetFromServices();
   HttpRequest request =
       QueryPost(GameURL::gameBegin + Query({{"username", username}}), GameURL::secretKey, Member::kNamed);
@@ -25,7 +31,7 @@ Routine MatchBegin::Run(std::string username, PoolCallback onPool) {
   std::string error;
   switch (SuccessAnswer(answer, &data, &error)) {
     case SuccessOutcome::kSucceeded:
-      if (onPool) onPool(data.pool);
+      if (onPool) onPool(data.pool, data.ticket);
       break;
     case SuccessOutcome::kRefused:
       break;

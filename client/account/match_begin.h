@@ -2,7 +2,7 @@
 //
 // A query post to GameURL.gameBegin + "?username=<account id>" with the API secret and the member's
 // session token. The answer is read onto LoadGameLogin: `success` exactly "true" hands `pool` (empty
-// included) to `onPool`; any other answer shows `message` as a toast; an unreadable answer (a failed
+// included), and the game-server `ticket`, to `onPool`; any other answer shows `message` as a toast; an unreadable answer (a failed
 // transfer's empty body, an error page) shows the JSON reader's description. The transfer outcome
 // itself is not looked at. Only a success calls `onPool`.
 //
@@ -25,21 +25,26 @@ class MatchBegin {
     std::string success;
     std::string message;
     std::string pool;
+    std::string ticket;  // the game server's login for this member and pool; kept in memory only
     template <typename V>
     void Map(V& v) {
       v("success", success);
       v("message", message);
       v("pool", pool);
+      v("ticket", ticket);
     }
   };
 
   using PoolCallback = std::function<void(const std::string& pool)>;
+  // The pool and the game-server ticket of an allowed match ("" when the answer has none).
+  using AllowedCallback = std::function<void(const std::string& pool, const std::string& ticket)>;
   static constexpr const char* kRoutineName = "GameBegin";
 
   // Stops `host`'s earlier match-begin routine and starts a new one for `username`.
   static RoutineHandle Send(Component& host, std::string username, PoolCallback onPool);
+  static RoutineHandle Send(Component& host, std::string username, AllowedCallback onAllowed);
   // The routine itself, for a host that starts it its own way.
-  static Routine Run(std::string username, PoolCallback onPool);
+  static Routine Run(std::string username, AllowedCallback onAllowed);
 };
 
 }  // namespace ludo

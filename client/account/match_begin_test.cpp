@@ -12,7 +12,7 @@ using testing::AccountTestBed;
 TEST(MatchBeginTest, SendsAMembersQueryPostWithTheSessionToken) {
   AccountTestBed bed;
   SessionToken::Set("tok");
-  MatchBegin::Send(*bed.host(), "LL 7", nullptr);
+  MatchBegin::Send(*bed.host(), "LL 7", MatchBegin::PoolCallback{});
   ASSERT_EQ(bed.http.sent().size(), 1u);
   const auto& sent = bed.http.sent()[0];
   EXPECT_EQ(sent.request.method, HttpMethod::kPost);
@@ -20,6 +20,19 @@ TEST(MatchBeginTest, SendsAMembersQueryPostWithTheSessionToken) {
   EXPECT_EQ(sent.request.body, "");
   EXPECT_EQ(AccountTestBed::Header(sent, "SecretKey"), AccountTestBed::kSecret);
   EXPECT_EQ(AccountTestBed::Header(sent, "Authorization"), "Bearer tok");
+}
+
+TEST(MatchBeginTest, AnAllowedMatchHandsOnTheGameServerTicketWithThePool) {
+  AccountTestBed bed;
+  std::string pool, ticket = "unset";
+  MatchBegin::Send(*bed.host(), "LL1", [&](const std::string& p, const std::string& t) {
+    pool = p;
+    ticket = t;
+  });
+  bed.http.QueueAnswer(FakeHttpClient::Answer(200, R"({"success":"true","message":"m","pool":"Gold","ticket":"v1.LL1.abc"})"));
+  bed.runtime.Step();
+  EXPECT_EQ(pool, "Gold");
+  EXPECT_EQ(ticket, "v1.LL1.abc");
 }
 
 TEST(MatchBeginTest, OnlyASuccessHandsThePoolOn) {
@@ -50,10 +63,10 @@ TEST(MatchBeginTest, OnlyASuccessHandsThePoolOn) {
 
 TEST(MatchBeginTest, ARefusalShowsTheMessageAndAnUnreadableAnswerTheReadersDescription) {
   AccountTestBed bed;
-  MatchBegin::Send(*bed.host(), "LL1", nullptr);
+  MatchBegin::Send(*bed.host(), "LL1", MatchBegin::PoolCallback{});
   bed.http.QueueAnswer(FakeHttpClient::Answer(200, R"({"success":"false","message":"Sorry, activate"})"));
   bed.runtime.Step();
-  MatchBegin::Send(*bed.host(), "LL1", nullptr);
+  MatchBegin::Send(*bed.host(), "LL1", MatchBegin::PoolCallback{});
   bed.http.QueueAnswer(FakeHttpClient::Answer(200, ""));
   bed.runtime.Step();
   auto toasts = bed.Toasts();

@@ -64,6 +64,9 @@ class Player : public Component {
   // candidate (a person) or a random one (the computer), waits for a click (a person with several),
   // or ends the turn through the panel when nothing can move.
   void set_diceNum(int value);
+  // Stores the value a replayed move walks by, without the highlight-and-choose rule: for a seat
+  // whose move is chosen on another device.
+  void SetDiceValue(int value) { diceNum_ = value; }
 
   // Moves an open token by the current value: its lists change at once, then the walk shows it.
   void MoveToken(Tokens* token, Transform* parent);

@@ -34,6 +34,8 @@
 
 namespace ludo {
 
+class Runtime;
+
 class SFS final : public Component {
  public:
   using Callback = std::function<void()>;
@@ -110,6 +112,10 @@ class SFS final : public Component {
   static void SwitchZone(const std::string& zone, Callback successCallback = {},
                          FailureCallback failureCallback = {});
   static void FireConnectionLostEvent(const std::string& error);
+  // The password that zone switches and Reconnect log in with (a game ticket; "" without one).
+  // Login sets it to the password it sends; a Disconnect forgets it. Kept in memory only, never
+  // logged.
+  static void SetSessionPassword(std::string password) { sessionPassword_ = std::move(password); }
   // Makes sure a session host exists.
   static void VerifyInstance();
 
@@ -185,6 +191,10 @@ class SFS final : public Component {
   static void OnUserVariableUpdate(const RealtimeEvent& e);
 
   static Routine ExtReqTimeout(std::string cmd, Room room);
+  // While no host polls the client, its connection is still serviced once a frame (pings
+  // answered, a close completed), and an end that nobody heard is handled as a loss.
+  static void EnsureKeepAliveService();
+  static void KeepAliveWithoutHost();
   static void HandlePendingEvents(const std::string& cmd, const DataObject& dataObject,
                                   const Room& room);
   static std::unique_ptr<RealtimeClient> MakeClient();
@@ -193,6 +203,10 @@ class SFS final : public Component {
   static inline ClientFactory factory_;
   // The host whose handlers are attached to the client now; only it detaches them and polls.
   static inline SFS* listenersHost_ = nullptr;
+  static inline std::string sessionPassword_;
+  // The runtime the keep-alive service is installed on, and its token there.
+  static inline Runtime* keepAliveRuntime_ = nullptr;
+  static inline EventToken keepAliveToken_ = 0;
 
   // Callback slots.
   static inline Callback connectionSuccessAction;

@@ -44,6 +44,7 @@ std::string SFS::currentZone() { return client_ ? client_->CurrentZone() : ""; }
 // ---- The session host ----
 
 void SFS::VerifyInstance() {
+  EnsureKeepAliveService();
   if (SFSObj && SFSObj->gameObject().destroyed()) SFSObj = nullptr;
   if (!SFSObj) {
     GameObject* found = GameObject::Find("SFS");
@@ -123,6 +124,24 @@ void SFS::Update() {
   if (listenersHost_ == this && client_) client_->Poll();
 }
 
+void SFS::EnsureKeepAliveService() {
+  Runtime* runtime = Runtime::Current();
+  if (!runtime || runtime == keepAliveRuntime_) return;
+  keepAliveRuntime_ = runtime;
+  keepAliveToken_ = runtime->AddService([] { KeepAliveWithoutHost(); });
+}
+
+void SFS::KeepAliveWithoutHost() {
+  // A host that polls the client services it; so does the next host made.
+  if (!client_ || (listenersHost_ && listenersHost_->isActiveAndEnabled())) return;
+  if (client_->KeepAlive() || !client_->IsConnected()) return;
+  // The connection ended while nobody listened: the next Connect must start on a fresh client.
+  RealtimeEvent lost;
+  lost.kind = RealtimeEventKind::kConnectionLost;
+  lost.reason = connectedToServer ? "connection lost while no session host was polling" : "manual";
+  OnConnectionLost(lost);
+}
+
 // ---- Connection ----
 
 void SFS::Connect(Callback successCallback, FailureCallback failureCallback) {
@@ -133,6 +152,14 @@ void SFS::Connect(Callback successCallback, FailureCallback failureCallback) {
     return;
   }
   VerifyInstance();
+  if (client_ && client_->IsConnected()) {
+    // The previous connection was let go (Disconnect) and is still closing: the client would ignore
+    // this request while it has a connection, so the connect goes to a fresh one.
+    Debug::Log("Dropping the previous connection, still closing");
+    Callback closed = TakeSlot(disconnectSuccessAction);
+    resetConnection();
+    if (closed) closed();
+  }
   const SFSConfig& config = configuration();
   if (OfflineMode) {
     connectedToServer = true;
@@ -171,11 +198,17 @@ void SFS::Disconnect(Callback successCallback) {
   Debug::Log("Disconnecting");
   connectedToServer = false;
   userLoggedIn = false;
+  sessionPassword_.clear();
   if (OfflineMode) {
     if (successCallback) successCallback();
   } else {
-    if (client_) client_->Disconnect();
     disconnectSuccessAction = std::move(successCallback);
+    if (client_) {
+      client_->Disconnect();
+      // The close frame goes out now, not at the next poll, which may never come when the session
+      // host is removed next.
+      client_->KeepAlive();
+    }
   }
   Debug::Log("Disconnected");
 }
@@ -211,6 +244,7 @@ void SFS::Login(const std::string& username, const std::string& password, const 
   if (!userLoggedIn) {
     loginSuccessAction = std::move(successCallback);
     loginFailureAction = std::move(failureCallback);
+    sessionPassword_ = password;
     VerifyInstance();
     if (RealtimeClient* client = sfs()) client->Login(username, password, zone);
     return;
@@ -286,7 +320,7 @@ void SFS::SwitchZone(const std::string& zone, Callback successCallback,
   rememberUsername = loggedInUsername();
   Logout([zone, successCallback, failureCallback] {
     Login(
-        rememberUsername, "", zone,
+        rememberUsername, sessionPassword_, zone,
         [zone, successCallback] {
           lastZoneName = zone;
           if (successCallback) successCallback();
@@ -303,7 +337,7 @@ void SFS::Reconnect(Callback successCallback, FailureCallback failureCallback) {
   Connect(
       [successCallback, failureCallback] {
         Login(
-            lastUserName, "", lastZoneName,
+            lastUserName, sessionPassword_, lastZoneName,
             [successCallback, failureCallback] {
               if (lastRoomName.empty()) {
                 if (successCallback) successCallback();
@@ -336,6 +370,10 @@ void SFS::ResetState() {
   lastZoneName.clear();
   lastRoomName.clear();
   rememberUsername.clear();
+  sessionPassword_.clear();
+  if (keepAliveRuntime_ && keepAliveRuntime_ == Runtime::Current()) keepAliveRuntime_->RemoveService(keepAliveToken_);
+  keepAliveRuntime_ = nullptr;
+  keepAliveToken_ = 0;
   if (Runtime* runtime = Runtime::Current()) {
     for (const PendingExtensionRequest& entry : pendingExtensionRequests) {
       runtime->routines().Stop(entry.timeoutCr);

@@ -46,6 +46,8 @@ class WsLink : public std::enable_shared_from_this<WsLink> {
   // still connecting) follows.
   void Close();
   bool open() const { return state_ == State::kOpen; }
+  // The connection has ended (or could not be opened); its note says how.
+  bool finished() const { return state_ == State::kDone; }
 
   std::deque<Note> TakeNotes() { return std::exchange(notes_, {}); }
 

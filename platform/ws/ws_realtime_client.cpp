@@ -187,6 +187,16 @@ std::optional<RealtimeEvent> WsRealtimeClient::Translate(const WsLink::Note& not
   return state_.Apply(message);
 }
 
+bool WsRealtimeClient::KeepAlive() {
+  // A write is a chain of steps (the frame, then its completion); run what is ready until nothing
+  // is, so a queued frame is on the wire when this returns. Bounded: a busy link cannot hold us.
+  for (int round = 0; round < 16; ++round) {
+    ioc_.restart();
+    if (ioc_.poll() == 0) break;
+  }
+  return link_ && !link_->finished();
+}
+
 void WsRealtimeClient::Poll() {
   std::shared_ptr<bool> alive = alive_;
   ioc_.restart();

@@ -48,6 +48,7 @@ class WsRealtimeClient final : public RealtimeClient {
 
   void AddEventHandler(RealtimeEventKind kind, Handler handler) override;
   void RemoveAllEventHandlers() override;
+  bool KeepAlive() override;
   void Poll() override;
 
  private:

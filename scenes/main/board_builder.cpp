@@ -30,17 +30,17 @@ const char* ColorName(TokenColor color) {
   return "Seat";
 }
 
-Waypoint* MakeSquare(GameObject* parent, const std::string& name, Vec2 centre_cells, int place, bool safe) {
+Waypoint* MakeSquare(const MatchPieces& pieces, GameObject* parent, const std::string& name, Vec2 centre_cells, int place, bool safe) {
   GameObject* object = GameObject::Create(name, parent);
   object->transform().Place({0, 0}, {kCell, kCell}, {centre_cells.x * kCell, centre_cells.y * kCell});
-  auto* square = object->AddComponent<Waypoint>();
+  Waypoint* square = pieces.addSquare(*object);
   square->place = place;
   square->isSafe = safe;
   object->AddComponent<TokenStack>();
   return square;
 }
 
-Tokens* MakeToken(GameObject* slot, int seat, int k) {
+Tokens* MakeToken(const MatchPieces& pieces, GameObject* slot, int seat, int k) {
   const TokenColor color = B::SeatColor(seat);
   GameObject* object = GameObject::Create(std::string(ColorName(color)) + std::to_string(k), slot);
   object->transform().Place({0.5f, 0.5f}, {kTokenSize, kTokenSize});
@@ -66,7 +66,7 @@ Tokens* MakeToken(GameObject* slot, int seat, int k) {
   ring->raycastTarget = false;
   indicator->SetActive(false);
 
-  auto* token = object->AddComponent<Tokens>();
+  Tokens* token = pieces.addToken(*object);
   token->tokenValue = k;
   token->tokenButton = button;
   token->tokenIndicator = indicator;
@@ -87,14 +87,14 @@ void BuildBoard(MainTable& table) {
   GameObject* squares = GameObject::Create("Squares", board);
   squares->transform().Stretch();
   for (int i = 0; i < B::kTrackSquares; ++i) {
-    table.track[static_cast<std::size_t>(i)] = MakeSquare(squares, "Track" + std::to_string(i),
+    table.track[static_cast<std::size_t>(i)] = MakeSquare(table.pieces, squares, "Track" + std::to_string(i),
                                                           B::CellCentre(B::TrackCell(i)), B::TrackPlace(i),
                                                           B::IsSafeTrack(i));
   }
   for (int seat = 0; seat < B::kSeats; ++seat) {
     for (int j = 0; j < B::kHomeSquares; ++j) {
       table.homes[static_cast<std::size_t>(seat)][static_cast<std::size_t>(j)] =
-          MakeSquare(squares, "Home" + std::to_string(seat) + "_" + std::to_string(j),
+          MakeSquare(table.pieces, squares, "Home" + std::to_string(seat) + "_" + std::to_string(j),
                      B::CellCentre(B::HomeCell(seat, j)), B::HomePlace(seat, j), false);
     }
   }
@@ -113,7 +113,7 @@ void BuildBoard(MainTable& table) {
       slot_object->transform().Place(
           {0, 0}, {kCell, kCell},
           {(centre.x - static_cast<float>(corner.col)) * kCell, (centre.y - static_cast<float>(corner.row)) * kCell});
-      table.tokens[static_cast<std::size_t>(seat)][static_cast<std::size_t>(slot)] = MakeToken(slot_object, seat, slot);
+      table.tokens[static_cast<std::size_t>(seat)][static_cast<std::size_t>(slot)] = MakeToken(table.pieces, slot_object, seat, slot);
     }
   }
 

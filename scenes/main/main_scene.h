@@ -32,5 +32,8 @@ class SceneManager;
 void RegisterMainScene(SceneManager& scenes);
 // Builds the scene's objects in the current scene; returns the root "Main".
 GameObject* BuildMainScene();
+// The same match on this device under another root name (the bot table the game server hands
+// out is this design under "MultiplayerBot").
+GameObject* BuildMainScene(const char* rootName);
 
 }  // namespace ludo

@@ -2,12 +2,14 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "client/match/board_layout.h"
 
 namespace ludo {
 
+class Button;
 class GameObject;
 class Player;
 class PlayerProfile;
@@ -16,8 +18,20 @@ class Transform;
 class Waypoint;
 class ParticleEffect;
 
+// The component classes the board's pieces get: the local match's by default; a networked match
+// passes its own, derived from them.
+struct MatchPieces {
+  std::function<Waypoint*(GameObject&)> addSquare;
+  std::function<Tokens*(GameObject&)> addToken;
+  std::function<Player*(GameObject&)> addSeat;
+  std::function<PlayerProfile*(GameObject&)> addPanel;
+  static MatchPieces Local();
+};
+
 struct MainTable {
+  MatchPieces pieces = MatchPieces::Local();
   GameObject* root = nullptr;
+  Button* exitButton = nullptr;     // TopBar/ExitButton; its handler is the controller's
   GameObject* board = nullptr;
   Transform* moveLayer = nullptr;
   std::array<Waypoint*, BoardLayout::kTrackSquares> track{};
@@ -27,6 +41,11 @@ struct MainTable {
   std::array<ParticleEffect*, BoardLayout::kSeats> finishEffects{};
   std::array<Player*, BoardLayout::kSeats> seats{};
 };
+
+// The scene common to every match: the root `rootName` (left inactive, for the caller to add its
+// controller and switch on), its audio player and colour table, the top bar with its exit button,
+// board, seats, result screen and toasts.
+MainTable BuildMatchTable(const char* rootName, MatchPieces pieces);
 
 // Board, squares, bases, tokens, move layer and finish effects under `table.root`.
 void BuildBoard(MainTable& table);

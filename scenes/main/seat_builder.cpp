@@ -83,7 +83,7 @@ void BuildSeat(MainTable& table, GameObject* seats, int index, const std::shared
   dice_button->interactable = false;
   dice_object->SetActive(false);
 
-  auto* profile = seat_object->AddComponent<PlayerProfile>();
+  PlayerProfile* profile = table.pieces.addPanel(*seat_object);
   profile->usernameText = name_text;
   profile->diceButton = dice_button;
   profile->turnImage = turn_ring;
@@ -93,7 +93,7 @@ void BuildSeat(MainTable& table, GameObject* seats, int index, const std::shared
   profile->dice = panel;
   panel->SetActive(false);  // shown when the seat joins the match
 
-  auto* player = seat_object->AddComponent<Player>();
+  Player* player = table.pieces.addSeat(*seat_object);
   player->key = "Seat" + std::to_string(index);
   player->color_ = color;
   player->profile = profile;

@@ -8,6 +8,7 @@
 #include "client/match/token_selection.h"
 #include "client/match/total_player_item_list.h"
 #include "client/match/user_data.h"
+#include "client/online/online_table_setup.h"
 #include "client/shell/lobby.h"
 #include "engine/game_object.h"
 #include "engine/ui/button.h"
@@ -86,6 +87,7 @@ GameObject* OpenTableSetup() {
 
   auto* preference = root->AddComponent<PlayerLocalPreference>();
   preference->savebutton = save;
+  root->AddComponent<OnlineTableSetup>()->preference = preference;  // the online path of save
   root->SetActive(true);   // the screen's activation clears UserData.isLocal
   UserData::isLocal = lobbyChoice;  // the lobby's choice stands, as if made on the open screen
   return root;

@@ -158,25 +158,11 @@ const Api::Route* FindRoute(std::string_view path) {
   return nullptr;
 }
 
-// Checks that `fields` holds every required key and no key outside required + optional.
-std::optional<std::string> CheckKeys(const Fields& fields, const std::vector<const char*>& required,
-                                     const std::vector<const char*>& optional, const char* what) {
-  for (const char* key : required) {
-    if (!fields.count(key)) return std::string("missing ") + what + " " + key;
-  }
-  for (const auto& [key, value] : fields) {
-    bool known = false;
-    for (const char* k : required) known = known || key == k;
-    for (const char* k : optional) known = known || key == k;
-    if (!known) return std::string("unknown ") + what + " " + key;
-  }
-  return std::nullopt;
-}
-
 }  // namespace
 
 Api::Api(League& league, const AccountConfig& config)
-    : league_(league), reports_(league), config_(config), throttle_(config.security.login_window_seconds) {}
+    : league_(league), reports_(league), config_(config), throttle_(config.security.login_window_seconds),
+      pages_(league) {}
 
 HttpResponse Api::Handle(const HttpRequest& req, const std::string& peer) {
   auto start = std::chrono::steady_clock::now();
@@ -199,6 +185,7 @@ HttpResponse Api::Handle(const HttpRequest& req, const std::string& peer) {
 }
 
 HttpResponse Api::Dispatch(const HttpRequest& req, const std::string& peer) {
+  if (web::WebPages::Serves(SV(req.target()).substr(0, SV(req.target()).find('?')))) return pages_.Handle(req);
   if (!SecretEquals(SV(req["SecretKey"]), config_.server.api_secret) ||
       config_.server.api_secret.empty()) {
     return Text("Missing or wrong SecretKey", http::status::unauthorized);
@@ -321,10 +308,10 @@ HttpResponse Api::UpdateBank(Call& c) {
 }
 
 HttpResponse Api::UpdatePassword(Call& c) {
-  // The member may be named by login id or by internal id; either way it must be the session's.
+  // The member may be named by login id or by internal id; either way it must be the session's. The
+  // bank screen sends an id that a plain login leaves empty: then the session names the member.
   const std::string& named = c.Q("userid");
-  if (named.empty()) return Text("Sorry, userid is empty", http::status::bad_request);
-  if (!SecretEquals(named, c.member->login_id) && named != std::to_string(c.member->id)) {
+  if (!named.empty() && !SecretEquals(named, c.member->login_id) && named != std::to_string(c.member->id)) {
     return Text("The session token belongs to another member", http::status::unauthorized);
   }
   return Text(league_.ChangePassword(c.member->id, c.Q("oldpassword"), c.Q("password"), c.token).message);
@@ -338,7 +325,7 @@ HttpResponse Api::Withdraw(Call& c) {
   std::int64_t id = 0;
   Outcome o = league_.Withdraw(c.member->id, *amount, &id);
   if (!o.ok) return Text(o.message);
-  return JsonAnswer(reports_.Wallet(c.member->id));
+  return JsonAnswer(reports_.AcceptedWithdrawal(c.member->id));
 }
 
 HttpResponse Api::Upload(Call& c) {

@@ -4,7 +4,8 @@
 // Every request passes the same gate, in this order: the "SecretKey" header (constant-time; 401), the
 // path (404), the method (405), the query and form (400: malformed, unknown or missing keys, bad
 // UTF-8), then, for a member's path, "Authorization: Bearer <token>" of the member the request names
-// (401). Handlers answer business refusals with 200 and the member's message.
+// (401). Handlers answer business refusals with 200 and the member's message. The browser pages
+// (web/web_pages.h) are answered before that gate: they need no secret.
 #pragma once
 
 #include <string>
@@ -13,6 +14,7 @@
 #include "server/account/league.h"
 #include "server/account/reports.h"
 #include "server/account/throttle.h"
+#include "server/account/web/web_pages.h"
 
 namespace ludo::account {
 
@@ -65,6 +67,7 @@ class Api {
   Reports reports_;
   const AccountConfig& config_;
   LoginThrottle throttle_;
+  web::WebPages pages_;
 };
 
 }  // namespace ludo::account

@@ -102,6 +102,12 @@ Json Reports::Wallet(std::int64_t id) {
   return Json{{"balance", balance}};
 }
 
+Json Reports::AcceptedWithdrawal(std::int64_t id) {
+  Json answer = Wallet(id);
+  for (const char* key : {"fname", "Name", "AcHolderName", "BankName", "branch", "remark"}) answer["balance"][key] = "";
+  return answer;
+}
+
 Json Reports::EpinList(std::int64_t id) {
   Json a = Json::array();
   store_.Run(TxKind::kRead, [&](Tx& tx) {

@@ -22,6 +22,10 @@ class Reports {
   Json Profile(std::int64_t member_id);                // [ {...sixteen texts} ]
   Json Bank(std::int64_t member_id);                   // {AccountNumber, HolderName, IFSC, BankName, BranchName}
   Json Wallet(std::int64_t member_id);                 // {"balance": {...thirty texts}}
+  // The answer to an accepted withdrawal: Wallet() with every text the member chose (names, bank,
+  // branch, remark) left empty. The client takes any answer holding "Sorry" for a refusal, so an
+  // accepted one must never carry words a member could have typed.
+  Json AcceptedWithdrawal(std::int64_t member_id);
   Json EpinList(std::int64_t member_id);               // {"message", "a": [...]}
   Json ActivationHistory(std::int64_t member_id);      // [ ... ]
   Json FundTransfers(std::int64_t member_id);          // {"f": [...]}

@@ -10,6 +10,11 @@
 // Lifetime: the server makes the extension at start, calls `Init` once before anything else and
 // destroys it at shutdown; the `ExtensionApi` passed to `Init` outlives it. Timers still pending at
 // shutdown are cancelled and never fire.
+//
+// Faults: an exception that escapes a callback or a timer is caught by the server, logged with the
+// zone and the callback's name, and goes no further: the request or event that caused it is dropped
+// (a login is refused) and the server serves on. An extension that can confine a fault to a part of
+// its state (one table) catches it itself and closes that part.
 #pragma once
 
 #include <chrono>
@@ -61,8 +66,21 @@ struct LoginAttempt {
 struct LoginVerdict {
   bool accepted = false;
   std::string error;  // sent to the client as the login error text when refused
-  static LoginVerdict Accept() { return {true, {}}; }
-  static LoginVerdict Refuse(std::string text) { return {false, std::move(text)}; }
+  // The login was proven (a signed ticket), so a session still holding the name is stale: the
+  // server ends it (as a lost connection) and this login takes the name. Unproven logins of a name
+  // in use are refused.
+  bool takes_over = false;
+  static LoginVerdict Accept() { return {true, {}, false}; }
+  static LoginVerdict Refuse(std::string text) { return {false, std::move(text), false}; }
+  static LoginVerdict Proven() { return {true, {}, true}; }
+};
+
+// Why a user left a room.
+enum class LeaveCause {
+  kLeft,            // asked to leave (or joined another room leaving this one)
+  kLoggedOut,       // logged out
+  kConnectionLost,  // the connection ended, or a proven login took the name over
+  kRoomRemoved,     // the room was removed
 };
 
 struct ExtensionCall {
@@ -79,6 +97,11 @@ class ExtensionApi {
   virtual ~ExtensionApi() = default;
 
   virtual std::string_view ZoneName() const = 0;
+
+  // The zone's own setting "zone.NAME.KEY" of the server's settings, or nullopt when unset.
+  virtual std::optional<std::string> ZoneSetting(std::string_view key) const = 0;
+  // A server-wide setting "KEY", or nullopt when unset.
+  virtual std::optional<std::string> ServerSetting(std::string_view key) const = 0;
 
   // Sends the extension response `cmd` with `params` to one user; `room` is the room the response
   // is reported for (0: none).
@@ -113,14 +136,27 @@ class Extension {
  public:
   virtual ~Extension() = default;
 
-  virtual void Init(ExtensionApi& api) = 0;
+  // Reads the zone's settings and gets ready. False with `error` set when a setting is unusable:
+  // the server then does not start, and reports the zone and the error.
+  virtual bool Init(ExtensionApi& api, std::string* error) = 0;
 
   // Decides a login into this zone. The server has already checked the name's length and will
-  // refuse a name that is logged in already; this default accepts any other non-empty name.
+  // refuse a name that is logged in already (unless the verdict `takes_over`); this default accepts
+  // any other non-empty name.
   virtual LoginVerdict CheckLogin(const LoginAttempt& attempt) {
     if (attempt.user_name.empty()) return LoginVerdict::Refuse("user name is empty");
     return LoginVerdict::Accept();
   }
+
+  // Decides a join of a room of this zone that the room itself allows (it exists, the user is not in
+  // it); called before the password and the places are checked. "" lets it go on; any other text
+  // refuses the join with that text as the join error.
+  virtual std::string CheckJoin(UserId, RoomId, bool /*as_spectator*/) { return {}; }
+
+  // Decides a user's variable update before anything of it is stored or told to anyone. `update`
+  // holds the request's variables in request order. False drops the whole update silently (the
+  // sender is not told; the extension logs why).
+  virtual bool AllowVariables(UserId, const DataObject& /*update*/) { return true; }
 
   virtual void OnRequest(const ExtensionCall& call) = 0;
 
@@ -129,9 +165,9 @@ class Extension {
   virtual void OnUserLoggedOut(UserId, std::string_view /*user_name*/) {}
   virtual void OnUserJoinedRoom(UserId, RoomId) {}
   // The user has left; the room may be removed right after this call when it is empty.
-  virtual void OnUserLeftRoom(UserId, RoomId) {}
+  virtual void OnUserLeftRoom(UserId, RoomId, LeaveCause) {}
   virtual void OnSpectatorToPlayer(UserId, RoomId) {}
-  // `changed` lists the names as the user's request gave them.
+  // After an allowed update was stored and told; `changed` lists the names as the request gave them.
   virtual void OnUserVariablesChanged(UserId, const std::vector<std::string>& /*changed*/) {}
 };
 

@@ -99,6 +99,7 @@ bool LoadGameConfig(const Settings& s, GameConfig* out, std::string* error) {
             ReadInt(s, "shutdown_grace_ms", 0, 600000, &out->shutdown_grace_ms, error);
   if (!ok) return false;
   out->log_level = s.GetOr("log_level", out->log_level);
+  out->settings = s;
   return true;
 }
 

@@ -18,6 +18,7 @@
 //   max_rooms_per_user = 8
 //   shutdown_grace_ms = 2000         time the connections get to close at shutdown
 //   log_level = info
+// Extensions read their own keys through ExtensionApi::ZoneSetting and ServerSetting.
 #pragma once
 
 #include <cstdint>
@@ -51,6 +52,8 @@ struct GameConfig {
   std::int64_t max_rooms_per_user = 8;
   std::int64_t shutdown_grace_ms = 2000;
   std::string log_level = "info";
+  // Every setting as read, for the extensions' own keys ("zone.NAME.KEY" and server-wide ones).
+  Settings settings{"LUDO_GAME_"};
 };
 
 // Fills `out` from `settings`. False with `error` naming the key when a value is malformed or out of

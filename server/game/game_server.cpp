@@ -16,9 +16,10 @@ GameServer::GameServer(const GameConfig& config)
       registry_(static_cast<std::size_t>(config.max_connections)) {}
 
 std::unique_ptr<GameServer> GameServer::Create(const GameConfig& config,
-                                               const ExtensionRegistry& registry, std::string* error) {
+                                               const ExtensionRegistry& registry, std::string* error,
+                                               std::unique_ptr<TimerService> timers) {
   std::unique_ptr<GameServer> server(new GameServer(config));
-  server->world_ = World::Create(*server->ioc_, server->config_, registry, error);
+  server->world_ = World::Create(*server->ioc_, server->config_, registry, error, std::move(timers));
   if (!server->world_) return nullptr;
   server->context_ =
       std::make_unique<ServerContext>(ServerContext{server->config_, *server->world_, server->registry_});
@@ -59,6 +60,8 @@ void GameServer::Run() { ioc_->run(); }
 void GameServer::Stop() {
   net::post(*ioc_, [this] { BeginShutdown(); });
 }
+
+void GameServer::Post(std::function<void()> fn) { net::post(*ioc_, std::move(fn)); }
 
 void GameServer::BeginShutdown() {
   if (stopping_) return;

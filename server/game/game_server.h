@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -26,14 +27,17 @@ namespace ludo::game {
 class GameServer {
  public:
   // nullptr with `error` set when the settings name an unknown extension or the address is unusable.
+  // `timers` (tests: a manual clock) runs the extensions' timers; real time when null.
   static std::unique_ptr<GameServer> Create(const GameConfig& config, const ExtensionRegistry& registry,
-                                            std::string* error);
+                                            std::string* error, std::unique_ptr<TimerService> timers = nullptr);
   ~GameServer();
 
   std::uint16_t port() const { return listener_->port(); }
   void HandleSignals();
   void Run();
   void Stop();
+  // Runs `fn` on the server thread (tests step a manual clock this way). Any thread may call it.
+  void Post(std::function<void()> fn);
 
  private:
   explicit GameServer(const GameConfig& config);

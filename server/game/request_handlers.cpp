@@ -9,7 +9,7 @@ using wire::ClientMessage;
 
 void HandleLogin(Connection& c, const ClientMessage& m) {
   if (c.user != kNoUser) {
-    c.peer.Send(LoginErrorFrame("already logged in"));
+    c.world.LoginAgain(c.user, &c.peer, m.login());
     return;
   }
   c.user = c.world.Login(&c.peer, m.login());

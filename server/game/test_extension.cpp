@@ -7,7 +7,10 @@ namespace {
 
 class TestExtension final : public Extension {
  public:
-  void Init(ExtensionApi& api) override { api_ = &api; }
+  bool Init(ExtensionApi& api, std::string*) override {
+    api_ = &api;
+    return true;
+  }
 
   void OnRequest(const ExtensionCall& call) override {
     if (call.cmd == "echo") {

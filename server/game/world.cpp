@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include "server/game/events.h"
+#include "server/game/extension_guard.h"
 #include "server/game/zone_services.h"
 
 namespace ludo::game {
@@ -13,7 +14,10 @@ namespace {
 // The extension of a zone whose settings name none: requests are logged and get no answer.
 class NoExtension final : public Extension {
  public:
-  void Init(ExtensionApi& api) override { zone_ = std::string(api.ZoneName()); }
+  bool Init(ExtensionApi& api, std::string*) override {
+    zone_ = std::string(api.ZoneName());
+    return true;
+  }
   void OnRequest(const ExtensionCall& call) override {
     spdlog::debug("zone {} has no extension; request '{}' dropped", zone_, call.cmd);
   }
@@ -40,8 +44,10 @@ World::World(boost::asio::io_context& ioc, const GameConfig& config) : ioc_(ioc)
 World::~World() { Shutdown(); }
 
 std::unique_ptr<World> World::Create(boost::asio::io_context& ioc, const GameConfig& config,
-                                     const ExtensionRegistry& registry, std::string* error) {
+                                     const ExtensionRegistry& registry, std::string* error,
+                                     std::unique_ptr<TimerService> timers) {
   std::unique_ptr<World> world(new World(ioc, config));
+  world->timers_ = timers ? std::move(timers) : std::make_unique<AsioTimerService>(ioc);
   for (const ZoneConfig& zc : config.zones) {
     if (world->FindZone(zc.name)) {
       *error = "zone " + zc.name + " is listed twice";
@@ -70,7 +76,15 @@ std::unique_ptr<World> World::Create(boost::asio::io_context& ioc, const GameCon
       }
     }
   }
-  for (auto& zone : world->zones_) zone->extension->Init(*zone->services);
+  for (auto& zone : world->zones_) {
+    std::string init_error;
+    bool ok = false;
+    bool returned = GuardExtension(zone->name, "Init", [&] { ok = zone->extension->Init(*zone->services, &init_error); });
+    if (!returned || !ok) {
+      *error = "zone " + zone->name + ": " + (init_error.empty() ? "the extension did not start" : init_error);
+      return nullptr;
+    }
+  }
   return world;
 }
 
@@ -155,7 +169,7 @@ bool World::RemoveRoom(RoomId id) {
       room->members.pop_back();
       continue;
     }
-    RemoveFromRoom(*user, *room, true);
+    RemoveFromRoom(*user, *room, true, LeaveCause::kRoomRemoved);
     room = FindRoom(id);  // the extension may have removed it meanwhile
     if (!room) return true;
   }

@@ -29,6 +29,7 @@
 #include "server/game/game_config.h"
 #include "server/game/ids.h"
 #include "server/game/peer.h"
+#include "server/game/timer_service.h"
 
 namespace ludo::game {
 
@@ -75,10 +76,12 @@ struct Room {
 
 class World {
  public:
-  // Builds the zones of `config` with their extensions. Returns nullptr with `error` set when a zone
-  // names an extension that `registry` lacks or a start room is invalid.
+  // Builds the zones of `config` with their extensions, whose timers run on `timers` (real time on
+  // `ioc` when null). Returns nullptr with `error` set when a zone names an extension that
+  // `registry` lacks, an extension refuses its settings or a start room is invalid.
   static std::unique_ptr<World> Create(boost::asio::io_context& ioc, const GameConfig& config,
-                                       const ExtensionRegistry& registry, std::string* error);
+                                       const ExtensionRegistry& registry, std::string* error,
+                                       std::unique_ptr<TimerService> timers = nullptr);
   ~World();
   World(const World&) = delete;
   World& operator=(const World&) = delete;
@@ -88,6 +91,9 @@ class World {
   // ---- Requests of a connection (world_users.cpp, world_rooms.cpp) ----
   // Answers LoginOk or LoginError on `peer`; returns the new user's id, or 0 when refused.
   UserId Login(Peer* peer, const wire::LoginRequest& request);
+  // A login on a connection that is logged in already: LoginOk again for the same name and zone,
+  // LoginError otherwise; nothing changes either way.
+  void LoginAgain(UserId user, Peer* peer, const wire::LoginRequest& request);
   // Leaves every room, then answers LogoutOk.
   void Logout(UserId user);
   // The connection went away: like Logout, without an answer.
@@ -112,17 +118,19 @@ class World {
   void SendTo(UserId user, const Frame& frame);
   void SendToRoom(const Room& room, const Frame& frame);
   boost::asio::io_context& io_context() { return ioc_; }
+  TimerService& timers() { return *timers_; }
 
  private:
   World(boost::asio::io_context& ioc, const GameConfig& config);
   Zone* FindZone(std::string_view name);
   // Takes the user out of the room, tells everyone in it (the user too when `tell_self`), tells the
   // extension, and removes the room when it is empty and meant to go.
-  void RemoveFromRoom(User& user, Room& room, bool tell_self);
+  void RemoveFromRoom(User& user, Room& room, bool tell_self, LeaveCause cause);
   void EndSession(UserId user, bool answer);
 
   boost::asio::io_context& ioc_;
   GameConfig config_;
+  std::unique_ptr<TimerService> timers_;
   std::vector<std::unique_ptr<Zone>> zones_;
   std::unordered_map<UserId, std::unique_ptr<User>> users_;
   std::unordered_map<RoomId, std::unique_ptr<Room>> rooms_;

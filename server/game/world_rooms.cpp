@@ -4,6 +4,7 @@
 #include <spdlog/spdlog.h>
 
 #include "server/game/events.h"
+#include "server/game/extension_guard.h"
 #include "server/game/world.h"
 
 namespace ludo::game {
@@ -33,6 +34,21 @@ void World::JoinRoom(UserId id, const wire::JoinRoomRequest& request) {
   if (room->FindMember(id)) {
     user->peer->Send(RoomJoinErrorFrame("room " + name + " already joined"));
     return;
+  }
+  if (zone.extension) {
+    std::string refusal;
+    RoomId room_id = room->id;
+    if (!GuardExtension(zone.name, "CheckJoin",
+                        [&] { refusal = zone.extension->CheckJoin(id, room_id, request.as_spectator()); })) {
+      refusal = "room " + name + " cannot be joined now";
+    }
+    user = FindUser(id);
+    room = FindRoom(room_id);
+    if (!user || !room) return;
+    if (!refusal.empty()) {
+      user->peer->Send(RoomJoinErrorFrame(refusal));
+      return;
+    }
   }
   if (room->password != request.password()) {
     user->peer->Send(RoomJoinErrorFrame("wrong password for room " + name));
@@ -68,12 +84,14 @@ void World::JoinRoom(UserId id, const wire::JoinRoomRequest& request) {
     if (m.user != id) SendTo(m.user, entered_frame);
   }
   RoomId joined_id = room->id;
-  if (zone.extension) zone.extension->OnUserJoinedRoom(id, joined_id);
+  if (zone.extension) {
+    GuardExtension(zone.name, "OnUserJoinedRoom", [&] { zone.extension->OnUserJoinedRoom(id, joined_id); });
+  }
 
   if (leaves_one && leave_id != joined_id) {
     user = FindUser(id);
     Room* old_room = FindRoom(leave_id);
-    if (user && old_room && old_room->FindMember(id)) RemoveFromRoom(*user, *old_room, true);
+    if (user && old_room && old_room->FindMember(id)) RemoveFromRoom(*user, *old_room, true, LeaveCause::kLeft);
   }
 }
 
@@ -84,10 +102,10 @@ void World::LeaveRoom(UserId id, RoomId room_id) {
     spdlog::debug("user {}: leave of room {} it is not in, ignored", id, room_id);
     return;
   }
-  RemoveFromRoom(*user, *room, true);
+  RemoveFromRoom(*user, *room, true, LeaveCause::kLeft);
 }
 
-void World::RemoveFromRoom(User& user, Room& room, bool tell_self) {
+void World::RemoveFromRoom(User& user, Room& room, bool tell_self, LeaveCause cause) {
   Frame left = UserLeftFrame(room, user);
   if (tell_self) SendTo(user.id, left);
   std::erase_if(room.members, [&](const Room::Member& m) { return m.user == user.id; });
@@ -96,7 +114,9 @@ void World::RemoveFromRoom(User& user, Room& room, bool tell_self) {
   UserId user_id = user.id;
   RoomId room_id = room.id;
   Zone* zone = room.zone;
-  if (zone->extension) zone->extension->OnUserLeftRoom(user_id, room_id);
+  if (zone->extension) {
+    GuardExtension(zone->name, "OnUserLeftRoom", [&] { zone->extension->OnUserLeftRoom(user_id, room_id, cause); });
+  }
   Room* still = FindRoom(room_id);
   if (still && still->members.empty() && still->remove_when_empty) {
     zone->rooms.erase(still->name);
@@ -129,7 +149,9 @@ void World::SpectatorToPlayer(UserId id, RoomId room_id) {
   out.mutable_spectator_switched()->set_room_id(room_id);
   out.mutable_spectator_switched()->set_user_id(id);
   SendToRoom(*room, MakeFrame(out));
-  if (room->zone->extension) room->zone->extension->OnSpectatorToPlayer(id, room_id);
+  if (Zone* zone = room->zone; zone->extension) {
+    GuardExtension(zone->name, "OnSpectatorToPlayer", [&] { zone->extension->OnSpectatorToPlayer(id, room_id); });
+  }
 }
 
 void World::PublicMessage(UserId id, const wire::PublicMessageRequest& request) {

@@ -7,6 +7,7 @@
 
 #include "proto/data_codec.h"
 #include "server/game/events.h"
+#include "server/game/extension_guard.h"
 #include "server/game/world.h"
 
 namespace ludo::game {
@@ -17,15 +18,29 @@ UserId World::Login(Peer* peer, const wire::LoginRequest& request) {
     peer->Send(LoginErrorFrame("zone " + request.zone() + " does not exist"));
     return kNoUser;
   }
-  LoginVerdict verdict =
-      zone->extension->CheckLogin(LoginAttempt{zone->name, request.user_name(), request.password()});
+  LoginVerdict verdict = LoginVerdict::Refuse("login refused");
+  GuardExtension(zone->name, "CheckLogin", [&] {
+    verdict = zone->extension->CheckLogin(LoginAttempt{zone->name, request.user_name(), request.password()});
+  });
   if (!verdict.accepted) {
     peer->Send(LoginErrorFrame(verdict.error.empty() ? "login refused" : verdict.error));
     return kNoUser;
   }
-  if (zone->users.count(request.user_name())) {
-    peer->Send(LoginErrorFrame("user " + request.user_name() + " is already logged in"));
-    return kNoUser;
+  if (auto taken = zone->users.find(request.user_name()); taken != zone->users.end()) {
+    if (!verdict.takes_over) {
+      peer->Send(LoginErrorFrame("user " + request.user_name() + " is already logged in"));
+      return kNoUser;
+    }
+    // A proven login: the older session is stale. It ends as a lost connection, and its
+    // connection is closed; requests it still sends name a user that no longer exists.
+    UserId stale = taken->second;
+    if (User* old = FindUser(stale); old && old->peer) old->peer->Kick("logged in from another connection");
+    spdlog::info("user {} '{}' taken over by a new login into {}", stale, request.user_name(), zone->name);
+    EndSession(stale, false);
+    if (zone->users.count(request.user_name())) {  // the extension logged someone in meanwhile
+      peer->Send(LoginErrorFrame("user " + request.user_name() + " is already logged in"));
+      return kNoUser;
+    }
   }
   auto user = std::make_unique<User>();
   user->id = next_user_++;
@@ -41,8 +56,21 @@ UserId World::Login(Peer* peer, const wire::LoginRequest& request) {
   users_.emplace(id, std::move(user));
   peer->Send(MakeFrame(ok));
   spdlog::debug("user {} '{}' logged into {}", id, request.user_name(), zone->name);
-  zone->extension->OnUserLoggedIn(id);
+  GuardExtension(zone->name, "OnUserLoggedIn", [&] { zone->extension->OnUserLoggedIn(id); });
   return id;
+}
+
+void World::LoginAgain(UserId id, Peer* peer, const wire::LoginRequest& request) {
+  const User* user = FindUser(id);
+  if (!user) return;
+  if (user->name == request.user_name() && user->zone->name == request.zone()) {
+    wire::ServerMessage ok;
+    ok.mutable_login_ok()->set_zone(user->zone->name);
+    FillUser(*user, ok.mutable_login_ok()->mutable_me());
+    peer->Send(MakeFrame(ok));
+    return;
+  }
+  peer->Send(LoginErrorFrame("already logged in as " + user->name + " in zone " + user->zone->name));
 }
 
 void World::Logout(UserId user) { EndSession(user, true); }
@@ -53,10 +81,11 @@ void World::EndSession(UserId id, bool answer) {
   User* user = FindUser(id);
   if (!user) return;
   std::vector<RoomId> rooms = user->rooms;
+  LeaveCause cause = answer ? LeaveCause::kLoggedOut : LeaveCause::kConnectionLost;
   for (RoomId room_id : rooms) {
     user = FindUser(id);  // an extension may have acted meanwhile
     Room* room = FindRoom(room_id);
-    if (user && room) RemoveFromRoom(*user, *room, false);
+    if (user && room && room->FindMember(id)) RemoveFromRoom(*user, *room, false, cause);
   }
   user = FindUser(id);
   if (!user) return;
@@ -70,7 +99,9 @@ void World::EndSession(UserId id, bool answer) {
   zone->users.erase(name);
   users_.erase(id);
   spdlog::debug("user {} '{}' left {}", id, name, zone->name);
-  if (zone->extension) zone->extension->OnUserLoggedOut(id, name);
+  if (zone->extension) {
+    GuardExtension(zone->name, "OnUserLoggedOut", [&] { zone->extension->OnUserLoggedOut(id, name); });
+  }
 }
 
 void World::SetVariables(UserId id, const wire::SetUserVariablesRequest& request) {
@@ -86,6 +117,15 @@ void World::SetVariables(UserId id, const wire::SetUserVariablesRequest& request
                        " user variables");
     }
     return;
+  }
+  if (user->zone->extension) {
+    DataObject proposed;
+    for (const auto& var : request.variables()) proposed.Put(var.name(), codec::FromWire(var.value()));
+    bool allowed = false;
+    Zone* zone = user->zone;
+    GuardExtension(zone->name, "AllowVariables", [&] { allowed = zone->extension->AllowVariables(id, proposed); });
+    user = FindUser(id);
+    if (!allowed || !user) return;
   }
   wire::ServerMessage out;
   auto* update = out.mutable_user_variables();
@@ -112,7 +152,10 @@ void World::SetVariables(UserId id, const wire::SetUserVariablesRequest& request
       if (told.insert(m.user).second) SendTo(m.user, frame);
     }
   }
-  if (user->zone->extension) user->zone->extension->OnUserVariablesChanged(id, changed);
+  if (Zone* zone = user->zone; zone->extension) {
+    GuardExtension(zone->name, "OnUserVariablesChanged",
+                   [&] { zone->extension->OnUserVariablesChanged(id, changed); });
+  }
 }
 
 void World::ExtensionRequest(UserId id, const wire::ExtensionRequest& request) {
@@ -127,7 +170,9 @@ void World::ExtensionRequest(UserId id, const wire::ExtensionRequest& request) {
     }
   }
   DataObject params = codec::FromWire(request.params());
-  user->zone->extension->OnRequest(ExtensionCall{id, request.cmd(), params, room_id});
+  Zone* zone = user->zone;
+  GuardExtension(zone->name, "OnRequest",
+                 [&] { zone->extension->OnRequest(ExtensionCall{id, request.cmd(), params, room_id}); });
 }
 
 }  // namespace ludo::game

@@ -1,6 +1,7 @@
 #include "server/game/zone_services.h"
 
 #include "server/game/events.h"
+#include "server/game/extension_guard.h"
 
 namespace ludo::game {
 namespace {
@@ -22,6 +23,14 @@ ZoneServices::ZoneServices(World& world, Zone& zone) : world_(world), zone_(zone
 ZoneServices::~ZoneServices() { CancelAllTimers(); }
 
 std::string_view ZoneServices::ZoneName() const { return zone_.name; }
+
+std::optional<std::string> ZoneServices::ZoneSetting(std::string_view key) const {
+  return world_.config().settings.Get("zone." + zone_.name + "." + std::string(key));
+}
+
+std::optional<std::string> ZoneServices::ServerSetting(std::string_view key) const {
+  return world_.config().settings.Get(key);
+}
 
 const User* ZoneServices::ZoneUser(UserId id) const {
   const User* user = world_.FindUser(id);
@@ -81,13 +90,9 @@ const DataValue* ZoneServices::UserVariable(UserId id, std::string_view name) co
 
 TimerId ZoneServices::StartTimer(std::chrono::milliseconds delay, std::function<void()> fn) {
   TimerId id = next_timer_++;
-  auto timer = std::make_shared<boost::asio::steady_timer>(world_.io_context(), delay);
-  timers_.emplace(id, timer);
-  std::weak_ptr<bool> alive = alive_;
-  timer->async_wait([this, alive, id, timer, fn = std::move(fn)](boost::system::error_code ec) {
-    if (ec || alive.expired()) return;
+  timers_[id] = world_.timers().Schedule(delay, [this, id, fn = std::move(fn)] {
     if (timers_.erase(id) == 0) return;
-    fn();
+    GuardExtension(zone_.name, "a timer", fn);
   });
   return id;
 }
@@ -95,15 +100,14 @@ TimerId ZoneServices::StartTimer(std::chrono::milliseconds delay, std::function<
 bool ZoneServices::CancelTimer(TimerId id) {
   auto it = timers_.find(id);
   if (it == timers_.end()) return false;
-  it->second->cancel();
+  world_.timers().Cancel(it->second);
   timers_.erase(it);
   return true;
 }
 
 void ZoneServices::CancelAllTimers() {
-  for (auto& [id, timer] : timers_) timer->cancel();
+  for (auto& [id, handle] : timers_) world_.timers().Cancel(handle);
   timers_.clear();
-  alive_ = std::make_shared<bool>(true);  // the old token expires: handlers already queued do nothing
 }
 
 void ZoneServices::Kick(UserId id, std::string reason) {

@@ -1,12 +1,11 @@
 // The `ExtensionApi` of one zone: the server's services bound to that zone, with its timers.
 //
-// Destroying it cancels every pending timer; a cancelled timer's function is never called.
+// Destroying it cancels every pending timer; a cancelled timer's function is never called. Timers run
+// on the world's timer service, each behind the extension fault boundary.
 #pragma once
 
 #include <memory>
 #include <unordered_map>
-
-#include <boost/asio/steady_timer.hpp>
 
 #include "server/game/extension.h"
 #include "server/game/world.h"
@@ -19,6 +18,8 @@ class ZoneServices final : public ExtensionApi {
   ~ZoneServices() override;
 
   std::string_view ZoneName() const override;
+  std::optional<std::string> ZoneSetting(std::string_view key) const override;
+  std::optional<std::string> ServerSetting(std::string_view key) const override;
   void Send(UserId to, std::string_view cmd, const DataObject& params, RoomId room) override;
   void SendToRoom(RoomId room, std::string_view cmd, const DataObject& params) override;
   RoomId CreateRoom(const RoomSpec& spec, std::string* error) override;
@@ -41,9 +42,8 @@ class ZoneServices final : public ExtensionApi {
 
   World& world_;
   Zone& zone_;
-  std::unordered_map<TimerId, std::shared_ptr<boost::asio::steady_timer>> timers_;
+  std::unordered_map<TimerId, TimerService::Handle> timers_;  // pending ones only
   TimerId next_timer_ = 1;
-  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace ludo::game

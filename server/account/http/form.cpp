@@ -104,4 +104,18 @@ std::string UrlEncode(std::string_view text) {
   return out;
 }
 
+std::optional<std::string> CheckKeys(const Fields& fields, const std::vector<const char*>& required,
+                                     const std::vector<const char*>& optional, const char* what) {
+  for (const char* key : required) {
+    if (!fields.count(key)) return std::string("missing ") + what + " " + key;
+  }
+  for (const auto& [key, value] : fields) {
+    bool known = false;
+    for (const char* k : required) known = known || key == k;
+    for (const char* k : optional) known = known || key == k;
+    if (!known) return std::string("unknown ") + what + " " + key;
+  }
+  return std::nullopt;
+}
+
 }  // namespace ludo::account

@@ -1,6 +1,8 @@
 // An in-process game server on a free loopback port, run on its own thread for one test.
 #pragma once
 
+#include <chrono>
+#include <future>
 #include <memory>
 #include <string>
 #include <thread>
@@ -28,10 +30,20 @@ inline GameConfig TestConfig() {
 
 class TestServer {
  public:
-  explicit TestServer(GameConfig config = TestConfig()) {
+  explicit TestServer(GameConfig config = TestConfig()) : TestServer(std::move(config), {}, false) {}
+
+  // `registry` adds to the test extension; with `manual_clock` the extensions' timers run only as
+  // `Advance` steps them.
+  TestServer(GameConfig config, ExtensionRegistry registry, bool manual_clock) {
     std::string error;
-    ExtensionRegistry registry{{"test", MakeTestExtension}};
-    server_ = GameServer::Create(config, registry, &error);
+    registry.emplace("test", MakeTestExtension);
+    std::unique_ptr<TimerService> timers;
+    if (manual_clock) {
+      auto manual = std::make_unique<ManualTimerService>();
+      clock_ = manual.get();
+      timers = std::move(manual);
+    }
+    server_ = GameServer::Create(config, registry, &error, std::move(timers));
     if (!server_) {
       ADD_FAILURE() << error;
       return;
@@ -45,8 +57,21 @@ class TestServer {
     thread_.join();
   }
   int port() const { return port_; }
+  bool started() const { return server_ != nullptr; }
+
+  // Steps the manual clock on the server thread and waits until that step has run.
+  void Advance(std::chrono::milliseconds by) {
+    ASSERT_TRUE(clock_) << "the server runs on real time";
+    std::promise<void> done;
+    server_->Post([&] {
+      clock_->Advance(by);
+      done.set_value();
+    });
+    done.get_future().wait();
+  }
 
  private:
+  ManualTimerService* clock_ = nullptr;
   std::unique_ptr<GameServer> server_;
   std::thread thread_;
   int port_ = 0;

@@ -241,7 +241,15 @@ TEST_P(AccountE2E, PasswordChangeByLoginIdOrInternalId) {
   EXPECT_EQ(L().Get("/api/Dashboard/Details?userid=" + a, t).status, 200);
   EXPECT_EQ(L().Get("/api/Dashboard/Details?userid=" + a, other).status, 401);
   EXPECT_EQ(L().Post("/api/AccountAPI/Update_Password?userid=" + root_ + "&oldpassword=x&password=y", t).status, 401);
-  EXPECT_EQ(L().Post("/api/AccountAPI/Update_Password?userid=&oldpassword=x&password=y", t).status, 400);
+  // The bank screen sends an id that a plain login leaves empty: the session names the member.
+  auto refused = L().Post("/api/AccountAPI/Update_Password?userid=&oldpassword=nope&password=newpass2", t);
+  EXPECT_EQ(refused.status, 200);
+  EXPECT_EQ(refused.body, "Sorry, the old password is wrong");
+  auto by_session = L().Post("/api/AccountAPI/Update_Password?userid=&oldpassword=newpass1&password=newpass2", t);
+  EXPECT_EQ(by_session.status, 200);
+  EXPECT_EQ(by_session.body, "Password changed successfully");
+  EXPECT_FALSE(L().Login(a, "newpass2").empty());
+  EXPECT_EQ(L().Post("/api/AccountAPI/Update_Password?userid=&oldpassword=newpass2&password=newpass3").status, 401);
 }
 
 TEST_P(AccountE2E, LevelIncomeUpTenLevels) {
@@ -326,6 +334,31 @@ TEST_P(AccountE2E, WalletAndWithdrawal) {
   EXPECT_EQ(paid["paidAmt"], "255.00");
   EXPECT_EQ(L().Get("/api/Dashboard/Details?userid=" + a, t).Json()["income"]["WithdrawIncome"], "300.00");
   EXPECT_EQ(L().PostForm("/api/BankTransferDetails/Withdral_click", "userid=" + a + "&requestAmt=abc", t).status, 400);
+}
+
+TEST_P(AccountE2E, AcceptedWithdrawalCarriesNoMemberText) {
+  // The client takes an answer holding "Sorry" for a refusal: a member whose names and bank hold that
+  // word still gets an accepted withdrawal that reads as one.
+  auto reg = L().Post("/api/AccountAPI/User_Register?username=sorrowful&sponser_id=" + root_ +
+                      "&firstname=Sorry&lastname=Sorryson&password=" + kPassword + "&email=&mobile=");
+  std::string a = reg.Json()["Data"]["userid"];
+  Activate(Member(a, "memberB"), 3);
+  std::string t = L().Login(a, kPassword);
+  auto bank = L().PostForm("/api/User/UpdateBankDetails?userid=" + a,
+                           "AccountNumber=123456789&HolderName=Sorry+Sorryson&IFSC=ABCD0123456&BankName=Sorryless+Bank"
+                           "&BranchName=Sorry+Street", t);
+  ASSERT_EQ(bank.Json()["success"], "true") << bank.body;
+  auto ok = L().PostForm("/api/BankTransferDetails/Withdral_click", "userid=" + a + "&requestAmt=300", t);
+  ASSERT_EQ(ok.status, 200);
+  EXPECT_EQ(ok.body.find("Sorry"), std::string::npos) << ok.body;
+  EXPECT_EQ(ok.Json()["balance"]["netIncome"], "200.00");
+  EXPECT_EQ(ok.Json()["balance"]["status"], "Pending");
+  EXPECT_EQ(L().Count("SELECT COUNT(*) FROM withdrawals"), 1);
+  // The balance read still carries the stored texts; a refusal still begins with "Sorry".
+  EXPECT_EQ(L().Get("/api/BankTransferDetails/getwalletbalance?userid=" + a, t).Json()["balance"]["BankName"],
+            "Sorryless Bank");
+  auto big = L().PostForm("/api/BankTransferDetails/Withdral_click", "userid=" + a + "&requestAmt=300", t);
+  EXPECT_EQ(big.body.rfind("Sorry, your net balance", 0), 0u) << big.body;
 }
 
 TEST_P(AccountE2E, DocumentUploads) {
@@ -728,6 +761,31 @@ TEST_P(AccountE2E, SeedDemoOnceWithGeneratedPasswords) {
   EXPECT_FALSE(L().Get("/api/BankTransferDetails/WithdrawlHistoryList?userid=" + kv["member_id"], t).Json()["w"].empty());
   EXPECT_FALSE(L().Get("/api/HelpDesk/helpDesk?userid=" + kv["member_id"], t).Json()["model"].empty());
   EXPECT_GE(L().Get("/api/MyTeam/GetLeft?searchTerm&pageIndex=1&userid=" + kv["member_id"], t).Json()["l"].size(), 4u);
+
+  // Every report of the demo member's portal has rows, with some variety in them.
+  auto list = [&](const std::string& path, const char* root) {
+    json j = L().Get(path + "userid=" + kv["member_id"], t).Json();
+    return root ? j[root] : j;
+  };
+  std::set<std::string> levels, statuses, games, tickets;
+  for (const auto& e : list("/api/MyTeam/GetLeft?searchTerm&pageIndex=1&", "l")) levels.insert(e["level"]);
+  EXPECT_EQ(levels, (std::set<std::string>{"1", "2", "3", "4"}));
+  for (const auto& e : list("/api/BankTransferDetails/WithdrawlHistoryList?", "w")) statuses.insert(e["status"]);
+  EXPECT_EQ(statuses, (std::set<std::string>{"Paid", "Rejected", "Pending"}));
+  for (const auto& e : list("/api/MyTeam/GameDetails?record=1&", "m")) games.insert(e["Status"]);
+  EXPECT_EQ(games, (std::set<std::string>{"Winner", "Loser", "Started"}));
+  for (const auto& e : list("/api/HelpDesk/helpDesk?", "model")) tickets.insert(e["status"]);
+  EXPECT_EQ(tickets, (std::set<std::string>{"Answered", "Open"}));
+  EXPECT_GE(list("/api/MyTeam/BindDirectMembers?", "m").size(), 4u);
+  EXPECT_GE(list("/api/Funds/DisplayFundsTransferByAdmin?", "f").size(), 3u);
+  EXPECT_GE(list("/api/MyTeam/LevelIncome?", "m").size(), 8u);
+  EXPECT_EQ(list("/api/Activation/Activation_History?", nullptr).size(), 1u);
+  EXPECT_EQ(list("/api/MyTeam/LevelCountList?", "m")[0]["Level4"], "1");
+  EXPECT_NE(list("/api/User/UserDetails?", nullptr)[0]["cityname"], "");
+  EXPECT_NE(L().Get("/api/Funds/BindEwelate?userid=" + kv["member_id"], t).Json()["netbalance"], "0.00");
+  std::string ft = L().Login(kv["fresh_member_id"], kv["fresh_member_password"]);
+  ASSERT_FALSE(ft.empty());
+  EXPECT_EQ(L().Get("/api/Dashboard/Details?userid=" + kv["fresh_member_id"], ft).Json()["income"]["IDType"], "Free");
 
   std::int64_t members = L().Count("SELECT COUNT(*) FROM members");
   auto second = L().Admin({"seed-demo", "--out", out + ".2"});

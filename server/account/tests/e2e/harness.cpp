@@ -124,6 +124,7 @@ HttpResult HttpCall(std::uint16_t port, const std::string& method, const std::st
     result.status = res.result_int();
     result.body = res.body();
     result.content_type = std::string(res[http::field::content_type]);
+    result.set_cookie = std::string(res[http::field::set_cookie]);
     beast::error_code ec;
     stream.socket().shutdown(net::ip::tcp::socket::shutdown_both, ec);
   } catch (const std::exception&) {

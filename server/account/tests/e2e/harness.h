@@ -24,6 +24,7 @@ struct HttpResult {
   int status = 0;       // 0: the transfer failed
   std::string body;
   std::string content_type;
+  std::string set_cookie;  // the Set-Cookie header, when there is one
   bool interim = false;  // a "100 Continue" came first
   nlohmann::json Json() const;  // parsed body (throws on malformed JSON)
 };

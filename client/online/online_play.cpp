@@ -1,0 +1,59 @@
+#include "client/online/online_play.h"
+
+#include "client/match/on_winner.h"
+#include "client/online/game_commands.h"
+#include "client/online/online_table_setup.h"
+#include "client/online/sfs_event_handler.h"
+#include "client/online/sfs_game.h"
+#include "client/realtime/sfs.h"
+#include "client/shell/scene_names.h"
+#include "engine/debug.h"
+#include "engine/game_object.h"
+#include "engine/runtime.h"
+
+namespace ludo {
+namespace {
+
+void SendPlayerWin(const std::string& winPlayer, int winCount, int colorIndex) {
+  SFS::SendExtensionRequest(online::Cmd::kOnPlayerWin, online::MakeOnPlayerWin(winPlayer, winCount, colorIndex));
+}
+
+void LeaveOnline() {
+  SFS::LeaveRoom(
+      SFS::currentRoom(),
+      [] {
+        SFS::Logout([] {
+          SFS::Disconnect();
+          if (GameObject* host = GameObject::Find("SFS")) GameObject::Destroy(host);
+          if (Runtime* runtime = Runtime::Current()) runtime->scenes().LoadScene(SceneNames::kLobby);
+        });
+      },
+      [](const std::string& error) { Debug::Log("error : " + error); });
+}
+
+}  // namespace
+
+void InstallOnlinePlay() {
+  OnlineTableSetup::Install();
+  OnWinner::hooks().sendPlayerWin = &SendPlayerWin;
+  OnWinner::hooks().leaveOnline = &LeaveOnline;
+}
+
+void OnlineResultLink::OnEnable() {
+  win_ = SFSEventHandler::OnPlayerWin.Add([this](std::string name, int place, TokenColor color) {
+    if (screen) screen->OnPlayerWin(name, place, color);
+  });
+  list_ = SFSGame::onWinner.Add([this] {
+    if (screen) {
+      screen->OnSFSWin(SFSGame::LoadWinData.username, SFSGame::LoadWinData.winnerCount, SFSGame::LoadWinData.colorIndex);
+    }
+  });
+}
+
+void OnlineResultLink::OnDisable() {
+  SFSEventHandler::OnPlayerWin.Remove(win_);
+  SFSGame::onWinner.Remove(list_);
+  win_ = list_ = 0;
+}
+
+}  // namespace ludo

@@ -1,0 +1,30 @@
+// The online parts of the match screens, installed once at program start: the table setup's
+// online path (OnlineTableSetup) and the result screen's game-server side (a finisher sent as
+// "OnPlayerWin"; the popup's menu button leaving the room, logging out, disconnecting and removing
+// the session host before it loads "Lobby").
+#pragma once
+
+#include "engine/component.h"
+#include "engine/event.h"
+
+namespace ludo {
+
+class OnWinner;
+
+void InstallOnlinePlay();
+
+// Connects a match scene's result screen to the online controller's finishers and to the game
+// server's final winner list while it is enabled.
+class OnlineResultLink : public Component {
+ public:
+  OnWinner* screen = nullptr;
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  EventToken win_ = 0, list_ = 0;
+};
+
+}  // namespace ludo

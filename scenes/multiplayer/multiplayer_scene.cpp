@@ -1,0 +1,75 @@
+#include "scenes/multiplayer/multiplayer_scene.h"
+
+#include "client/match/on_winner.h"
+#include "client/match/player.h"
+#include "client/online/networked_pieces.h"
+#include "client/online/online_play.h"
+#include "client/online/player_profile_multiplayer.h"
+#include "client/online/sfs_event_handler.h"
+#include "client/online/sfs_game.h"
+#include "client/online/waiting_screen.h"
+#include "client/shell/scene_names.h"
+#include "engine/game_object.h"
+#include "engine/scene.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "scenes/common/widgets.h"
+#include "scenes/main/dice_faces.h"
+#include "scenes/main/main_scene.h"
+#include "scenes/main/main_table.h"
+
+namespace ludo {
+namespace {
+
+MatchPieces NetworkedPieces() {
+  MatchPieces pieces;
+  pieces.addSquare = [](GameObject& object) { return object.AddComponent<Waypoints_Multiplayer>(); };
+  pieces.addToken = [](GameObject& object) { return object.AddComponent<Tokens_Multiplayer>(); };
+  pieces.addSeat = [](GameObject& object) { return object.AddComponent<Player_Multiplayer>(); };
+  pieces.addPanel = [](GameObject& object) { return object.AddComponent<PlayerProfile_Multiplayer>(); };
+  return pieces;
+}
+
+void BuildWaitPanel(GameObject* root) {
+  GameObject* holder = GameObject::Create("WaitingScreen", root);
+  auto* screen = holder->AddComponent<WaitingScreen>();
+  GameObject* panel = MakePanel(root, "WaitPanel", {0.5f, 0.5f}, {560, 300});
+  MakeLabel(panel, "Title", "Waiting for players", {0.5f, 0.28f}, {520, 70}, 40, Color::Rgb(40, 40, 60))->bold = true;
+  screen->counterText = MakeLabel(panel, "Counter", "", {0.5f, 0.66f}, {300, 100}, 72, Theme::kAccent);
+  screen->waitScreen = panel;
+  panel->SetActive(false);  // shown by the server's "WaitCounter"
+}
+
+}  // namespace
+
+GameObject* BuildMultiplayerScene() {
+  MainTable table = BuildMatchTable(SceneNames::kMultiplayer, NetworkedPieces());
+
+  GameObject* flow = GameObject::Create("SFSEventHandler", table.root);
+  auto* handler = flow->AddComponent<SFSEventHandler>();
+  handler->moveParent = table.moveLayer;
+  for (Player* seat : table.seats) {
+    seat->playerType = PlayerType::Player;
+    handler->fourPlayers.push_back({static_cast<int>(seat->color_) + 1, false, seat});
+  }
+  handler->twoPlayers = {handler->fourPlayers[0], handler->fourPlayers[2]};
+  table.exitButton->onClick.Add([handler] { handler->OnLoadLobby(); });
+
+  if (GameObject* result = table.root->FindChild("Result")) {
+    result->AddComponent<OnlineResultLink>()->screen = result->GetComponent<OnWinner>();
+  }
+  BuildWaitPanel(table.root);
+
+  // Last: its activation joins the dealt room, so everything that hears the table is listening.
+  GameObject* protocol = GameObject::Create("SFSGame", table.root);
+  protocol->AddComponent<SFSGame>()->diceSpriteList = MakeDiceFaces();
+  table.root->SetActive(true);
+  return table.root;
+}
+
+void RegisterMultiplayerScenes(SceneManager& scenes) {
+  scenes.Register(SceneNames::kMultiplayer, [](Scene&) { BuildMultiplayerScene(); });
+  scenes.Register(SceneNames::kMultiplayerBot, [](Scene&) { BuildMainScene(SceneNames::kMultiplayerBot); });
+}
+
+}  // namespace ludo
