@@ -108,6 +108,11 @@ std::string PortalE2eTest::Admin(const std::string& args) {
   return out;
 }
 
+std::string PortalE2eTest::OpenPortal(const std::string& id, const std::string& password) {
+  return "wait-scene Login 6\ntype Login/LoginPanel/UserId " + id + "\ntype Login/LoginPanel/Password " + password +
+         "\nclick Login/LoginPanel/LoginButton\nwait-scene Lobby 10\nclick Lobby/PortalButton\nwait-scene Menus 10\n";
+}
+
 ClientRun PortalE2eTest::Run(const std::string& script, const RunOptions& options) {
   static int runs = 0;
   const std::string path = folder + "/script" + std::to_string(++runs) + ".drive";
@@ -116,6 +121,7 @@ ClientRun PortalE2eTest::Run(const std::string& script, const RunOptions& option
   if (options.window) argv = {"xvfb-run", "-a", "-s", "-screen 0 720x1280x24"};
   argv.push_back(BinDir() + "/ludo-client");
   if (!options.window) argv.push_back("--headless");
+  if (!options.window && options.realtime) argv.push_back("--realtime");
   const std::string account = options.account_url.empty() ? server.BaseUrl() : options.account_url;
   argv.insert(argv.end(), {"--drive", path, "--account-url", account, "--demo-account-url",
                            options.demo_account_url.empty() ? account : options.demo_account_url, "--secret-file",

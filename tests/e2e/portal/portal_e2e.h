@@ -46,11 +46,10 @@ class PortalE2eTest : public ::testing::Test {
 
   // The steps that log `id` in and open the portal on the dashboard.
   static std::string OpenPortal(const std::string& id, const std::string& password);
-  // The steps that show portal screen `name` (its side-menu entry in `group`).
-  static std::string ShowScreen(const std::string& group, const std::string& name);
 
   struct RunOptions {
     bool window = false;
+    bool realtime = false;         // headless: frames paced by the wall clock
     std::string account_url;       // the real server when empty
     std::string demo_account_url;  // the account URL when empty
     std::vector<std::string> env;  // more environment
