@@ -90,6 +90,7 @@ class Component {
   bool started_ = false;
   bool live_ = false;  // OnEnable ran without a matching OnDisable
   bool destroyed_ = false;
+  bool destroy_queued_ = false;  // waiting in the runtime's queue for the end of the frame
 };
 
 // Base for components that copy with their copy constructor: class Foo : public Copyable<Foo> {...}.

@@ -64,8 +64,25 @@ void GameObject::Destroy(GameObject* object) {
 }
 
 void GameObject::DestroyComponent(Component* component) {
-  if (!component || component->destroyed_ || component->owner_->scene_->clearing_) return;
-  if (Runtime* runtime = Runtime::Current()) runtime->QueueDestroy(component);
+  if (!component || component->destroyed_ || component->destroy_queued_) return;
+  GameObject* owner = component->owner_;
+  if (owner->scene_->clearing_ || owner->Dying()) return;  // it goes with its object
+  if (Runtime* runtime = Runtime::Current()) {
+    component->destroy_queued_ = true;
+    runtime->QueueDestroy(component);
+  }
+}
+
+bool GameObject::Dying() const {
+  for (const GameObject* o = this; o; o = o->parent_) {
+    if (o->destroy_pending_) return true;
+  }
+  return false;
+}
+
+void GameObject::SetSceneOfSubtree(Scene* scene) {
+  scene_ = scene;
+  for (auto& child : children_) child->SetSceneOfSubtree(scene);
 }
 
 std::unique_ptr<GameObject> GameObject::Copy(const GameObject& from, Scene* scene, CloneMap& map) {
@@ -138,15 +155,10 @@ void GameObject::DontDestroyOnLoad(GameObject* object) {
   if (&from == &to) return;
   auto it = std::find_if(from.roots_.begin(), from.roots_.end(), [&](auto& r) { return r.get() == object; });
   if (it == from.roots_.end()) return;
+  ChildWalk::BeforeChange(from.roots_);
   auto owned = std::move(*it);
   from.roots_.erase(it);
-  std::vector<GameObject*> stack{owned.get()};
-  while (!stack.empty()) {
-    GameObject* o = stack.back();
-    stack.pop_back();
-    o->scene_ = &to;
-    for (auto& child : o->children_) stack.push_back(child.get());
-  }
+  owned->SetSceneOfSubtree(&to);
   to.roots_.push_back(std::move(owned));
 }
 
@@ -162,26 +174,29 @@ void GameObject::RefreshActive() {
   const bool now = active_self_ && ParentActive();
   if (now == active_in_hierarchy_) return;
   active_in_hierarchy_ = now;
-  // Parent first, then children, both ways. Snapshots guard against callbacks that change the tree.
-  std::vector<Component*> components;
-  for (auto& c : components_) components.push_back(c.get());
-  for (Component* c : components) {
+  // Parent first, then children, both ways, over the lists as they were when this walk began
+  // (components are only ever appended during a frame; children walks copy on change).
+  const std::size_t count = components_.size();
+  for (std::size_t i = 0; i < count; ++i) {
     if (active_in_hierarchy_ != now) return;  // a callback flipped this object again; it handled the rest
     if (now) {
-      c->Activate();
+      components_[i]->Activate();
     } else {
-      c->Deactivate();
+      components_[i]->Deactivate();
     }
   }
-  std::vector<GameObject*> children;
-  for (auto& child : children_) children.push_back(child.get());
-  for (GameObject* child : children) {
+  ChildWalk walk(children_);
+  while (GameObject* child = walk.Next()) {
     if (child->parent_ == this) child->RefreshActive();
   }
 }
 
 bool GameObject::SetParent(GameObject* parent) {
   if (parent == parent_) return true;
+  if (Dying() || (parent && parent->Dying())) {
+    Debug::LogWarning("SetParent refused: " + (Dying() ? Path() : parent->Path()) + " is being destroyed");
+    return false;
+  }
   for (GameObject* p = parent; p; p = p->parent_) {
     if (p == this) {
       Debug::LogWarning("SetParent refused: " + parent->Path() + " lies inside " + Path());
@@ -195,10 +210,12 @@ bool GameObject::SetParent(GameObject* parent) {
     auto& roots = scene_->roots_;
     auto it = std::find_if(roots.begin(), roots.end(), [&](auto& r) { return r.get() == this; });
     if (it == roots.end()) return false;
+    ChildWalk::BeforeChange(roots);
     owned = std::move(*it);
     roots.erase(it);
   }
   parent_ = parent;
+  if (parent && parent->scene_ != scene_) SetSceneOfSubtree(parent->scene_);
   if (parent) {
     parent->children_.push_back(std::move(owned));
   } else {
@@ -211,6 +228,7 @@ bool GameObject::SetParent(GameObject* parent) {
 std::unique_ptr<GameObject> GameObject::DetachChild(GameObject* child) {
   auto it = std::find_if(children_.begin(), children_.end(), [&](auto& c) { return c.get() == child; });
   if (it == children_.end()) return nullptr;
+  ChildWalk::BeforeChange(children_);
   auto owned = std::move(*it);
   children_.erase(it);
   return owned;
@@ -232,6 +250,8 @@ void GameObject::SetSiblingIndex(std::size_t index) {
   auto& list = parent_ ? parent_->children_ : scene_->roots_;
   std::size_t from = GetSiblingIndex();
   index = std::min(index, list.size() - 1);
+  if (index == from) return;
+  ChildWalk::BeforeChange(list);
   auto owned = std::move(list[from]);
   list.erase(list.begin() + static_cast<std::ptrdiff_t>(from));
   list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), std::move(owned));
@@ -258,13 +278,20 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 }
 
 void GameObject::RunDestroyCallbacks() {
-  // Disable the subtree (parent first), then destroy callbacks children first.
+  // Disable the subtree (parent first), then destroy callbacks children first. Callbacks may add to
+  // the subtree (nothing leaves it: SetParent refuses); what they add is inactive, never wakes, gets
+  // no callback and is freed with the object. The walks see the lists as this destruction began.
+  const std::size_t count = components_.size();
   if (active_in_hierarchy_) {
     active_self_ = false;
     RefreshActive();
   }
-  for (auto& child : children_) child->RunDestroyCallbacks();
-  for (auto& c : components_) {
+  {
+    ChildWalk walk(children_);
+    while (GameObject* child = walk.Next()) child->RunDestroyCallbacks();
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = components_[i].get();
     if (!c->destroyed_) {
       c->Deactivate();
       c->destroyed_ = true;

@@ -6,6 +6,7 @@
 // under its own descendant, destroying twice) is logged and refused, never a crash.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/child_walk.h"
 #include "engine/component.h"
 #include "engine/transform.h"
 
@@ -59,8 +61,11 @@ class GameObject {
   GameObject* parent() const { return parent_; }
   Scene* scene() const { return scene_; }
 
-  // Moves this object under `parent` (null: the scene root), as the last child, keeping its local
-  // layout. Returns false, changing nothing, for a parent inside this object's own subtree.
+  // Moves this object under `parent` (null: the root of the scene it is in), as the last child,
+  // keeping its local layout; the subtree then belongs to the parent's scene (under a persistent
+  // object it survives scene loads, under a scene object it goes with the scene). Returns false,
+  // changing nothing (and logs), for a parent inside this object's own subtree, or when this object
+  // or the parent is marked for destruction: a subtree being destroyed goes as it stands.
   bool SetParent(GameObject* parent);
   std::size_t childCount() const { return children_.size(); }
   GameObject* GetChild(std::size_t index) const;
@@ -106,11 +111,12 @@ class GameObject {
     }
     return out;
   }
-  // Destroys one component at the end of the frame.
+  // Destroys one component at the end of the frame. Asking twice, or for a component whose object is
+  // itself marked for destruction (it goes with the object), does nothing more.
   static void DestroyComponent(Component* component);
 
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
-  const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+  const ObjectList& children() const { return children_; }
 
  private:
   friend class Scene;
@@ -120,6 +126,9 @@ class GameObject {
   // Recomputes the hierarchy flag of this subtree and runs enable/disable callbacks on changes.
   void RefreshActive();
   bool ParentActive() const;
+  // Marked for destruction, itself or through an ancestor.
+  bool Dying() const;
+  void SetSceneOfSubtree(Scene* scene);
   void RunDestroyCallbacks();
   std::unique_ptr<GameObject> DetachChild(GameObject* child);
   static std::unique_ptr<GameObject> Copy(const GameObject& from, Scene* scene, CloneMap& map);
@@ -131,9 +140,10 @@ class GameObject {
   bool active_in_hierarchy_ = false;
   bool destroy_pending_ = false;
   int sorting_order_ = 0;
+  std::uint64_t updated_frame_ = 0;  // the last frame whose update walk visited this object
   Transform transform_{this};
   std::vector<std::unique_ptr<Component>> components_;
-  std::vector<std::unique_ptr<GameObject>> children_;
+  ObjectList children_;
 };
 
 template <typename T>

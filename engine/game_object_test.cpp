@@ -5,59 +5,46 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/testing/recorder.h"
 #include "engine/testing/test_runtime.h"
 #include "engine/ui/text.h"
 
 namespace ludo {
 namespace {
 
-std::vector<std::string> g_log;
-
-// Records every callback it receives as "<object>.<callback>".
-class Recorder : public Copyable<Recorder> {
- protected:
-  void Awake() override { Add("Awake"); }
-  void OnEnable() override { Add("OnEnable"); }
-  void Start() override { Add("Start"); }
-  void Update() override { Add("Update"); }
-  void OnDisable() override { Add("OnDisable"); }
-  void OnDestroy() override { Add("OnDestroy"); }
-
- private:
-  void Add(const char* what) { g_log.push_back(gameObject().name() + "." + what); }
-};
+using testing::Recorder;
 
 struct GameObjectTest : ::testing::Test {
-  GameObjectTest() { g_log.clear(); }
+  using Log = Recorder::Log;
+  Log log;  // outlives the runtime, which clears its scenes last
   testing::TestRuntime rt;
-  using Log = std::vector<std::string>;
 };
 
 TEST_F(GameObjectTest, ActivationOrderParentFirstAndDestroyChildrenFirst) {
   GameObject* parent = GameObject::Create("P");
   parent->SetActive(false);
   GameObject* child = GameObject::Create("C", parent);
-  parent->AddComponent<Recorder>();
-  child->AddComponent<Recorder>();
-  EXPECT_TRUE(g_log.empty()) << "nothing runs on an inactive object";
+  parent->AddComponent<Recorder>(log);
+  child->AddComponent<Recorder>(log);
+  EXPECT_TRUE(log.empty()) << "nothing runs on an inactive object";
 
   parent->SetActive(true);
-  EXPECT_EQ(g_log, (Log{"P.Awake", "P.OnEnable", "C.Awake", "C.OnEnable"}));
-  g_log.clear();
+  EXPECT_EQ(log, (Log{"P.Awake", "P.OnEnable", "C.Awake", "C.OnEnable"}));
+  log.clear();
   rt.Step();
-  EXPECT_EQ(g_log, (Log{"P.Start", "P.Update", "C.Start", "C.Update"}));
-  g_log.clear();
+  EXPECT_EQ(log, (Log{"P.Start", "P.Update", "C.Start", "C.Update"}));
+  log.clear();
 
   parent->SetActive(false);
   parent->SetActive(true);
-  EXPECT_EQ(g_log, (Log{"P.OnDisable", "C.OnDisable", "P.OnEnable", "C.OnEnable"}));
-  g_log.clear();
+  EXPECT_EQ(log, (Log{"P.OnDisable", "C.OnDisable", "P.OnEnable", "C.OnEnable"}));
+  log.clear();
 
   GameObject::Destroy(parent);
   EXPECT_TRUE(child->activeInHierarchy()) << "destruction waits for the end of the frame";
   EXPECT_EQ(GameObject::Find("P"), nullptr) << "but a marked object is no longer found";
   rt.Step();
-  EXPECT_EQ(g_log, (Log{"P.Update", "C.Update", "P.OnDisable", "C.OnDisable", "C.OnDestroy", "P.OnDestroy"}));
+  EXPECT_EQ(log, (Log{"P.Update", "C.Update", "P.OnDisable", "C.OnDisable", "C.OnDestroy", "P.OnDestroy"}));
   EXPECT_EQ(GameObject::Find("P"), nullptr);
 }
 
@@ -90,17 +77,17 @@ TEST_F(GameObjectTest, MisuseIsRefusedNotFatal) {
 TEST_F(GameObjectTest, SceneChangeDestroysAllButPersistentObjects) {
   rt.runtime().scenes().Register("Next", [](Scene& s) { s.CreateRoot("Fresh"); });
   GameObject* kept = GameObject::Create("Kept");
-  kept->AddComponent<Recorder>();
+  kept->AddComponent<Recorder>(log);
   GameObject::DontDestroyOnLoad(kept);
-  GameObject::Create("Gone")->AddComponent<Recorder>();
-  g_log.clear();
+  GameObject::Create("Gone")->AddComponent<Recorder>(log);
+  log.clear();
   rt.runtime().scenes().LoadScene("Next");
   rt.Step();
   EXPECT_EQ(GameObject::Find("Gone"), nullptr);
   EXPECT_NE(GameObject::Find("Fresh"), nullptr);
   EXPECT_EQ(GameObject::Find("Kept"), kept);
-  EXPECT_NE(std::find(g_log.begin(), g_log.end(), "Gone.OnDestroy"), g_log.end());
-  EXPECT_EQ(std::find(g_log.begin(), g_log.end(), "Kept.OnDestroy"), g_log.end());
+  EXPECT_NE(std::find(log.begin(), log.end(), "Gone.OnDestroy"), log.end());
+  EXPECT_EQ(std::find(log.begin(), log.end(), "Kept.OnDestroy"), log.end());
   EXPECT_EQ(rt.runtime().time().since_scene_load, 0.0);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/debug.h"
 #include "engine/draw_order.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/graphic.h"
@@ -44,13 +45,8 @@ void Runtime::Frame() {
   DispatchInput(*this, input_.TakeAll());
   services_.Invoke();
 
-  auto update_roots = [this](Scene& scene) {
-    std::vector<GameObject*> roots;
-    for (auto& root : scene.roots()) roots.push_back(root.get());
-    for (GameObject* root : roots) UpdateTree(*root);
-  };
-  update_roots(scenes_.active());
-  update_roots(scenes_.persistent());
+  UpdateList(scenes_.active().roots());
+  UpdateList(scenes_.persistent().roots());
 
   routines_.Step();
 
@@ -60,20 +56,32 @@ void Runtime::Frame() {
   if (renderer_) Render(*renderer_);
 }
 
+void Runtime::UpdateList(const ObjectList& list) {
+  ChildWalk walk(list);
+  while (GameObject* object = walk.Next()) UpdateTree(*object);
+}
+
 void Runtime::UpdateTree(GameObject& object) {
-  if (!object.activeInHierarchy()) return;
-  std::vector<Component*> components;
-  for (auto& c : object.components_) components.push_back(c.get());
-  for (Component* c : components) c->RunUpdate();
-  std::vector<GameObject*> children;
-  for (auto& child : object.children_) children.push_back(child.get());
-  for (GameObject* child : children) UpdateTree(*child);
+  // Once a frame at most: an object moved during the walk may be met again at its new place.
+  if (!object.activeInHierarchy() || object.updated_frame_ == time_.frame) return;
+  object.updated_frame_ = time_.frame;
+  // Components are only ever appended during a frame: the ones added by an update wait for the next.
+  const std::size_t count = object.components_.size();
+  for (std::size_t i = 0; i < count; ++i) object.components_[i]->RunUpdate();
+  if (!object.children_.empty()) UpdateList(object.children_);
 }
 
 void Runtime::QueueDestroy(GameObject* object) { destroy_queue_.push_back(object); }
 void Runtime::QueueDestroy(Component* component) { component_destroy_queue_.push_back(component); }
 
 void Runtime::FlushDestroys() {
+  // Freeing objects under a walk in progress (a callback asking for the flush) would pull the tree
+  // from under it: refused; the end of the frame does it.
+  if (flushing_ || ChildWalk::Walking()) {
+    Debug::LogWarning("FlushDestroys refused: the tree is being walked; objects go at the end of the frame");
+    return;
+  }
+  flushing_ = true;
   // Destroy callbacks may destroy more; loop until both queues stay empty.
   while (!destroy_queue_.empty() || !component_destroy_queue_.empty()) {
     auto components = std::exchange(component_destroy_queue_, {});
@@ -100,10 +108,12 @@ void Runtime::FlushDestroys() {
         parent->DetachChild(o).reset();
       } else {
         auto& roots = o->scene_->roots_;
+        ChildWalk::BeforeChange(roots);
         std::erase_if(roots, [o](const std::unique_ptr<GameObject>& r) { return r.get() == o; });
       }
     }
   }
+  flushing_ = false;
 }
 
 void Runtime::Render(Renderer& renderer) {

@@ -66,6 +66,7 @@ class Runtime {
 
  private:
   friend class GameObject;
+  void UpdateList(const ObjectList& list);
   void UpdateTree(GameObject& object);
   void QueueDestroy(GameObject* object);
   void QueueDestroy(Component* component);
@@ -84,6 +85,7 @@ class Runtime {
   std::vector<GameObject*> destroy_queue_;
   std::vector<Component*> component_destroy_queue_;
   bool quit_ = false;
+  bool flushing_ = false;
   Runtime* previous_;
 };
 

@@ -24,8 +24,10 @@ void Scene::Clear() {
   clearing_ = true;
   // Callbacks may create objects (a routine host made on demand); repeat until the scene stays empty.
   for (int pass = 0; pass < 8 && !roots_.empty(); ++pass) {
+    ChildWalk::BeforeChange(roots_);
     auto roots = std::move(roots_);
     roots_.clear();
+    for (auto& root : roots) root->destroy_pending_ = true;  // nothing moves into or out of them now
     for (auto& root : roots) root->RunDestroyCallbacks();
     roots.clear();
   }

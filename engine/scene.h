@@ -26,7 +26,7 @@ class Scene {
   GameObject* CreateRoot(std::string name);
   // The root object named `name` (active or not); null when none.
   GameObject* FindRoot(std::string_view name) const;
-  const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+  const ObjectList& roots() const { return roots_; }
 
   // Destroys every object now (lifecycle callbacks included).
   void Clear();
@@ -36,7 +36,7 @@ class Scene {
   friend class SceneManager;
   friend class Runtime;
   std::string name_;
-  std::vector<std::unique_ptr<GameObject>> roots_;
+  ObjectList roots_;
   bool clearing_ = false;  // objects being unloaded are not queued for destruction again
 };
 

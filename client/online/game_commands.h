@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/data_object.h"
+#include "base/data_object.h"
 
 namespace ludo::online {
 
