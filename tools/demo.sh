@@ -68,5 +68,7 @@ TXT
 sed 's/^/    /' "$STATE/credentials.txt"
 echo
 
+# The portal's "Activate ID" leads to the server's own activation page.
+LUDO_CLIENT_ACTIVATION_PAYMENT_URL="http://127.0.0.1:$ACCOUNT_PORT/activate" \
 "$BIN/ludo-client" --account-url "http://127.0.0.1:$ACCOUNT_PORT" --demo-account-url "http://127.0.0.1:$ACCOUNT_PORT" \
   --secret-file "$STATE/api_secret" --game-host 127.0.0.1 --game-port "$GAME_PORT" "$@"

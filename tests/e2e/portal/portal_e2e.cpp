@@ -1,6 +1,7 @@
 #include "tests/e2e/portal/portal_e2e.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -134,6 +135,45 @@ ClientRun PortalE2eTest::Run(const std::string& script, const RunOptions& option
   run.code = child.Wait(options.seconds);
   run.output = child.Output();
   return run;
+}
+
+std::vector<std::string> PortalE2eTest::ToastsInDump(const std::string& output) {
+  std::vector<std::string> lines;
+  std::istringstream in(output);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  auto indent = [](const std::string& line) { return line.find_first_not_of(' '); };
+  std::vector<std::string> toasts;
+  for (std::size_t i = lines.size(); i-- > 0;) {
+    const std::string& line = lines[i];
+    const std::size_t at = indent(line);
+    if (at == std::string::npos || line.compare(at, std::string::npos, "Toasts") != 0) continue;
+    for (std::size_t k = i + 1; k < lines.size() && indent(lines[k]) != std::string::npos && indent(lines[k]) > at; ++k) {
+      const std::string& entry = lines[k];
+      const std::size_t text = entry.find("Text \"");
+      if (text == std::string::npos || text != indent(entry)) continue;
+      const std::size_t open = entry.find('"'), close = entry.rfind('"');
+      toasts.push_back(close > open ? entry.substr(open + 1, close - open - 1) : std::string());
+    }
+    break;
+  }
+  return toasts;
+}
+
+std::string PortalE2eTest::FakeBrowserPath() {
+  const std::string bin = folder + "/bin";
+  std::filesystem::create_directories(bin);
+  const std::string program = bin + "/xdg-open";
+  std::ofstream(program) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << folder << "/opened.txt'\n";
+  std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+  const char* path = std::getenv("PATH");
+  return "PATH=" + bin + ":" + (path ? path : "/usr/bin:/bin");
+}
+
+std::vector<std::string> PortalE2eTest::OpenedAddresses() const {
+  std::vector<std::string> out;
+  std::ifstream in(folder + "/opened.txt");
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
 }
 
 RgbaImage PortalE2eTest::LoadPng(const std::string& file) {

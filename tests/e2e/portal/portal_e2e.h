@@ -58,6 +58,13 @@ class PortalE2eTest : public ::testing::Test {
   ClientRun Run(const std::string& script, const RunOptions& options);
   ClientRun Run(const std::string& script) { return Run(script, RunOptions{}); }
 
+  // The texts of the toasts in the last `dump` of `output`, oldest first.
+  static std::vector<std::string> ToastsInDump(const std::string& output);
+  // A fake browser: a program named xdg-open in `folder`/bin (put first on PATH) that appends each
+  // address it is given to `folder`/opened.txt. Returns the PATH entry for the client's environment.
+  std::string FakeBrowserPath();
+  std::vector<std::string> OpenedAddresses() const;
+
   // A PNG file decoded; empty on failure.
   static RgbaImage LoadPng(const std::string& file);
   static std::vector<std::uint8_t> FileBytes(const std::string& file);
