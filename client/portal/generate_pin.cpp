@@ -3,9 +3,10 @@
 #include "client/account/api_secret.h"
 #include "client/account/answer_treatments.h"
 #include "client/account/request_shapes.h"
+#include "client/account/session_refusal.h"
 #include "client/account/transfer.h"
 #include "client/match/user_data.h"
-#include "client/portal/account_urls.h"
+#include "client/portal/portal_requests.h"
 #include "client/portal/report_list_screen.h"
 #include "engine/debug.h"
 #include "engine/ui/button.h"
@@ -39,7 +40,7 @@ void GeneratePin::OnGeneratePin() {
 
 Routine GeneratePin::GetData() {
   HttpResponse answer;
-  co_await Transfer(ReadRequest(AccountUrl(AccountBase::kAccount, "/api/Funds/BindEwelate?userid=" + UserData::username),
+  co_await Transfer(ReadRequest(AccountUrl("/api/Funds/BindEwelate?userid=" + UserData::username),
                                 ApiSecret(), Member::kNamed),
                     &answer);
   Debug::Log(kAnswerLogPrefix + answer.body);
@@ -54,12 +55,13 @@ Routine GeneratePin::GeneratePlayerPin(std::string count) {
   FormFields fields;
   fields.emplace_back("noofpin", count);
   fields.emplace_back("planid", std::to_string(planId));
-  HttpRequest request = FormPost(AccountUrl(AccountBase::kAccount, "/api/Funds/CalculateAmountByPin"), fields,
+  HttpRequest request = FormPost(AccountUrl("/api/Funds/CalculateAmountByPin"), fields,
                                  ApiSecret(), Member::kNamed);
   HttpResponse answer;
   co_await Transfer(std::move(request), &answer);
   Debug::Log(answer.body);
-  // The transfer's outcome is not looked at: a refusal's body carries its own "msg".
+  if (EndSessionIfRefused(answer)) co_return;
+  // The transfer's outcome is not looked at otherwise: a refusal's body carries its own "msg".
   std::optional<Data> reply = ReadRecord<Data>(answer.body);
   MessageManager::Show(reply ? reply->msg : kApiError);
 }

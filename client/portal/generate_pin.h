@@ -7,6 +7,8 @@
 // and leaves the label as it was), and the generate button is bound. Becoming hidden unbinds it and
 // drops both routines' answers.
 //
+// A refused session token (either request) goes back to "Login" with its toast instead.
+//
 // Generate: with an empty count nothing happens. Otherwise the routine "GeneratePlayerPin" restarts
 // with a form post of "noofpin" (the count as typed) and "planid" (`planId` in decimal) to
 // "/api/Funds/CalculateAmountByPin". Whatever the transfer's outcome, the answer's "msg" is shown as

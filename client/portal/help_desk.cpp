@@ -11,11 +11,11 @@ constexpr const char* kPostRoutine = "HelpDeskPost";
 }  // namespace
 
 void HelpDeskReport::Fill(Row& row, const Data& e, std::size_t position) {
-  row.index.set(RowNumber(position));
-  row.query.set(e.query);
-  row.file_name.set(e.file_name);
-  row.reply_message.set(e.reply_message);
-  row.reply_date.set(e.reply_date);
+  row.index.Set(RowNumber(position));
+  row.query.Set(e.query);
+  row.file_name.Set(e.file_name);
+  row.reply_message.Set(e.reply_message);
+  row.reply_date.Set(e.reply_date);
 }
 
 void HelpDesk::OnEnable() {
@@ -41,7 +41,7 @@ Routine HelpDesk::HelpDeskPost(std::string query) {
   fields.emplace_back("file_name", "");
   fields.emplace_back("uid", UserData::username);
   HttpRequest request =
-      FormPost(AccountUrl(AccountBase::kAccount, "/api/HelpDesk/HelpDeskPost"), fields, ApiSecret(), Member::kNamed);
+      FormPost(AccountUrl("/api/HelpDesk/HelpDeskPost"), fields, ApiSecret(), Member::kNamed);
   HttpResponse answer;
   co_await Transfer(std::move(request), &answer);
   Debug::Log(answer.body);

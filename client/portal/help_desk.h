@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "client/portal/report_list_screen.h"
-#include "client/portal/row_column.h"
+#include "client/portal/list_row.h"
 #include "engine/event.h"
 
 namespace ludo {
@@ -27,13 +27,13 @@ class InputField;
 
 class HelpDeskItem : public Copyable<HelpDeskItem, ListRow> {
  public:
-  RowColumn index;          // indexText
-  RowColumn query;          // queryText
-  RowColumn file_name;      // filetext
-  RowColumn reply_message;  // adminreplyText
-  RowColumn reply_date;     // dateText
+  LabelledText index;          // indexText
+  LabelledText query;          // queryText
+  LabelledText file_name;      // filetext
+  LabelledText reply_message;  // adminreplyText
+  LabelledText reply_date;     // dateText
 
-  std::vector<RowColumn*> Columns() override { return {&index, &query, &file_name, &reply_message, &reply_date}; }
+  std::vector<LabelledText*> Columns() override { return {&index, &query, &file_name, &reply_message, &reply_date}; }
 };
 
 struct HelpDeskReport {
@@ -65,7 +65,7 @@ struct HelpDeskReport {
   using Data = HelpDeskResponseData;
   using Row = HelpDeskItem;
   static constexpr const char* kRoutine = "HelpDeskGet";
-  static constexpr AccountBase kBase = AccountBase::kAccount;
+  static constexpr bool kDemoBase = false;
   static constexpr const char* kPath = "/api/HelpDesk/helpDesk?userid=";
   static constexpr bool kEmptinessTest = false, kBareArray = false, kJsonContentType = false, kBareLog = false;
   static const std::vector<Data>& Entries(const LoadData& d) { return d.model; }

@@ -5,7 +5,7 @@
 #include "client/account/request_shapes.h"
 #include "client/account/transfer.h"
 #include "client/match/user_data.h"
-#include "client/portal/account_urls.h"
+#include "client/portal/portal_requests.h"
 #include "client/portal/gallery_get.h"
 #include "engine/debug.h"
 #include "engine/game_object.h"
@@ -74,7 +74,7 @@ Routine KYC::Upload(Document document, std::string base64) {
   fields.emplace_back("userid", UserData::username);
   fields.emplace_back("image", std::move(base64));
   HttpRequest request =
-      FormPost(AccountUrl(AccountBase::kAccount, kRoutes[document].path), fields, ApiSecret(), Member::kNamed);
+      FormPost(AccountUrl(kRoutes[document].path), fields, ApiSecret(), Member::kNamed);
   HttpResponse answer;
   co_await Transfer(std::move(request), &answer);
   ToastAnswer(answer);

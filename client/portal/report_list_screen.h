@@ -7,7 +7,8 @@
 //      "SecretKey" header (and "Content-Type: application/json" where the report asks for it);
 //   2. the answer text goes to the debug log (prefixed "user data --- > " unless the report logs it
 //      bare);
-//   3. a failed transfer or a status error raises the no-record notice; the rows stay;
+//   3. a refused session token goes back to "Login" (session_refusal.h); any other failed transfer
+//      or status error raises the no-record notice; the rows stay;
 //   4. the answer is read onto the report's record (a bare array through the list wrapping where the
 //      report says so) and kept in `data`; an answer that cannot be read raises the notice;
 //   5. reports with an emptiness test raise the notice for an empty list and keep their rows;
@@ -17,7 +18,7 @@
 // Hiding the screen (or leaving the scene) stops the routine; a late answer is dropped.
 //
 // A report description R provides: the types R::LoadData (the answer record), R::Data (one entry),
-// R::Row (the row class); R::kRoutine (the routine's name), R::kBase, R::kPath (path and query up to
+// R::Row (the row class); R::kRoutine (the routine's name), R::kDemoBase, R::kPath (path and query up to
 // the account id), R::kEmptinessTest, R::kBareArray (answer is a bare array), R::kJsonContentType,
 // R::kBareLog; and the functions R::Entries(const LoadData&) and R::Fill(Row&, const Data&, position).
 #pragma once
@@ -32,9 +33,10 @@
 #include "client/account/answer_treatments.h"
 #include "client/account/json_record.h"
 #include "client/account/request_shapes.h"
+#include "client/account/session_refusal.h"
 #include "client/account/transfer.h"
 #include "client/match/user_data.h"
-#include "client/portal/account_urls.h"
+#include "client/portal/portal_requests.h"
 #include "client/portal/row_list.h"
 #include "client/shell/no_record_found.h"
 #include "engine/debug.h"
@@ -60,7 +62,7 @@ class ReportListScreen : public Component {
 
   // The request the load routine sends for the logged-in member.
   static HttpRequest LoadRequest() {
-    HttpRequest request = ReadRequest(AccountUrl(R::kBase, std::string(R::kPath) + UserData::username), ApiSecret(),
+    HttpRequest request = ReadRequest((R::kDemoBase ? DemoAccountUrl : AccountUrl)(std::string(R::kPath) + AccountId()), ApiSecret(),
                                       Member::kNamed);
     if (R::kJsonContentType) SetHeader(&request, "Content-Type", "application/json");
     return request;
@@ -114,6 +116,7 @@ class ReportListScreen : public Component {
     HttpResponse answer;
     co_await Transfer(LoadRequest(), &answer);
     Debug::Log(R::kBareLog ? answer.body : kAnswerLogPrefix + answer.body);
+    if (EndSessionIfRefused(answer)) co_return;
     if (OutcomeOf(answer) != TransferOutcome::kAnswered) {
       NoRecordFound::Show();
       co_return;

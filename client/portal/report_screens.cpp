@@ -5,54 +5,54 @@
 namespace ludo {
 
 void ActivateEPinReport::Fill(Row& row, const Data& e, std::size_t position) {
-  row.no.set(RowNumber(position));
-  row.amount.set(e.plan_amount);
-  row.epin.set(e.epin);
-  row.date.set(e.edate);
+  row.no.Set(RowNumber(position));
+  row.amount.Set(e.plan_amount);
+  row.epin.Set(e.epin);
+  row.date.Set(e.edate);
 }
 
 void ActivationHistoryReport::Fill(Row& row, const Data& e, std::size_t) {
-  row.name.set(e.name);
-  row.date.set(e.date);
-  row.planName.set(e.plan_name);
-  row.remark.set(e.remark);
+  row.name.Set(e.name);
+  row.date.Set(e.date);
+  row.planName.Set(e.plan_name);
+  row.remark.Set(e.remark);
 }
 
 void AdminFundTransferReport::Fill(Row& row, const Data& e, std::size_t position) {
-  row.index.set(RowNumber(position));
-  row.noOfPin.set(e.noofpin);
-  row.planid.set(e.planid);
-  row.amount.set(e.amount);
-  row.id.set(e.id);
-  row.userId.set(e.userid);
-  row.planName.set(e.plan_name);
-  row.remark.set(e.remark);
-  row.edate.set(e.edate);
-  row.fname.set(e.fname);
+  row.index.Set(RowNumber(position));
+  row.noOfPin.Set(e.noofpin);
+  row.planid.Set(e.planid);
+  row.amount.Set(e.amount);
+  row.id.Set(e.id);
+  row.userId.Set(e.userid);
+  row.planName.Set(e.plan_name);
+  row.remark.Set(e.remark);
+  row.edate.Set(e.edate);
+  row.fname.Set(e.fname);
 }
 
 void BankTransferReport::Fill(Row& row, const Entry& e, std::size_t position) {
-  row.index.set(RowNumber(position));
-  row.userId.set(e.userID);
-  row.amount.set(e.requestAmt);
-  row.reqDate.set(e.requestdate);
-  row.name.set(e.fname);
-  row.status.set(e.status);
+  row.index.Set(RowNumber(position));
+  row.userId.Set(e.userID);
+  row.amount.Set(e.requestAmt);
+  row.reqDate.Set(e.requestdate);
+  row.name.Set(e.fname);
+  row.status.Set(e.status);
 }
 
 void DirectMemberReport::Fill(Row& row, const Data& e, std::size_t position) {
-  row.index.set(RowNumber(position));
-  row.uId.set(e.uid);
-  row.usrId.set(e.user_id);
-  row.sponserId.set(e.sponser_id);
-  row.directId.set(e.direct_upid);
-  row.position.set(e.position);
-  row.name.set(e.name);
-  row.edate.set(e.edate);
-  row.package.set(e.package);
-  row.topUpdates.set(e.top_updates);
-  row.mobile.set(e.mobile);
-  row.topupAmount.set(e.topupamount);
+  row.index.Set(RowNumber(position));
+  row.uId.Set(e.uid);
+  row.usrId.Set(e.user_id);
+  row.sponserId.Set(e.sponser_id);
+  row.directId.Set(e.direct_upid);
+  row.position.Set(e.position);
+  row.name.Set(e.name);
+  row.edate.Set(e.edate);
+  row.package.Set(e.package);
+  row.topUpdates.Set(e.top_updates);
+  row.mobile.Set(e.mobile);
+  row.topupAmount.Set(e.topupamount);
 }
 
 void DirectMember::OnSearch() {
@@ -65,49 +65,49 @@ void DirectMember::OnSearch() {
 }
 
 void DownlineReport::Fill(Row& row, const Data& e, std::size_t position) {
-  row.index.set(RowNumber(position));
-  row.userId.set(e.userID);
-  row.name.set(e.name);
-  row.regDate.set(e.regDate);
-  row.activeDate.set(e.activeDate);
-  row.sponserID.set(e.sponserID);
-  row.status.set(e.status);
-  row.Date.set(e.Date);
-  row.level.set(e.level);
+  row.index.Set(RowNumber(position));
+  row.userId.Set(e.userID);
+  row.name.Set(e.name);
+  row.regDate.Set(e.regDate);
+  row.activeDate.Set(e.activeDate);
+  row.sponserID.Set(e.sponserID);
+  row.status.Set(e.status);
+  row.Date.Set(e.Date);
+  row.level.Set(e.level);
 }
 
 void GameDetailsReport::Fill(Row& row, const Data& e, std::size_t) {
-  row.rowNum.set(e.RowNo);
-  row.id.set(e.id);
-  row.uId.set(e.uid);
-  row.userid.set(e.user_id);
-  row.name.set(e.name);
-  row.startDate.set(e.StartDate);
-  row.endDate.set(e.EndDatev);
-  row.eDate.set(e.edate);
-  row.status.set(e.Status);
-  row.pool.set(e.Pool);
+  row.rowNum.Set(e.RowNo);
+  row.id.Set(e.id);
+  row.uId.Set(e.uid);
+  row.userid.Set(e.user_id);
+  row.name.Set(e.name);
+  row.startDate.Set(e.StartDate);
+  row.endDate.Set(e.EndDatev);
+  row.eDate.Set(e.edate);
+  row.status.Set(e.Status);
+  row.pool.Set(e.Pool);
 }
 
 void LevelCountReport::Fill(Row& row, const Data& e, std::size_t position) {
-  row.index.set(RowNumber(position));
-  row.uid.set(e.uid);
-  row.level1.set(e.Level1);
-  row.level2.set(e.Level2);
-  row.level3.set(e.Level3);
-  row.level4.set(e.Level4);
-  row.level5.set(e.Level5);
+  row.index.Set(RowNumber(position));
+  row.uid.Set(e.uid);
+  row.level1.Set(e.Level1);
+  row.level2.Set(e.Level2);
+  row.level3.Set(e.Level3);
+  row.level4.Set(e.Level4);
+  row.level5.Set(e.Level5);
 }
 
 void LevelIncomeReport::Fill(Row& row, const Data& e, std::size_t position) {
-  row.index.set(RowNumber(position));
-  row.userId.set(e.userID);
-  row.name.set(e.name);
-  row.income.set(e.income);
-  row.level.set(e.level);
-  row.fromId.set(e.fromId);
-  row.fromName.set(e.fromName);
-  row.date.set(e.edate);
+  row.index.Set(RowNumber(position));
+  row.userId.Set(e.userID);
+  row.name.Set(e.name);
+  row.income.Set(e.income);
+  row.level.Set(e.level);
+  row.fromId.Set(e.fromId);
+  row.fromName.Set(e.fromName);
+  row.date.Set(e.edate);
 }
 
 }  // namespace ludo

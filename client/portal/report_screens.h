@@ -39,7 +39,7 @@ struct ActivateEPinReport {
   };
   using Row = ActivateEPinItemList;
   static constexpr const char* kRoutine = "GetEpinList";
-  static constexpr AccountBase kBase = AccountBase::kAccount;
+  static constexpr bool kDemoBase = false;
   static constexpr const char* kPath = "/api/Activation/activateEpinList?userid=";
   static constexpr bool kEmptinessTest = true, kBareArray = false, kJsonContentType = true, kBareLog = true;
   static const std::vector<Data>& Entries(const LoadData& d) { return d.a; }
@@ -62,7 +62,7 @@ struct ActivationHistoryReport {
   using LoadData = ListAnswer<Data>;
   using Row = ActivateHistoryItemList;
   static constexpr const char* kRoutine = "GetHistory";
-  static constexpr AccountBase kBase = AccountBase::kAccount;
+  static constexpr bool kDemoBase = false;
   static constexpr const char* kPath = "/api/Activation/Activation_History?userid=";
   static constexpr bool kEmptinessTest = false, kBareArray = true, kJsonContentType = false, kBareLog = false;
   static const std::vector<Data>& Entries(const LoadData& d) { return d.Items; }
@@ -101,7 +101,7 @@ struct AdminFundTransferReport {
   };
   using Row = AdminTransferItemList;
   static constexpr const char* kRoutine = "GetDate";
-  static constexpr AccountBase kBase = AccountBase::kAccount;
+  static constexpr bool kDemoBase = false;
   static constexpr const char* kPath = "/api/Funds/DisplayFundsTransferByAdmin?userid=";
   static constexpr bool kEmptinessTest = false, kBareArray = false, kJsonContentType = false, kBareLog = false;
   static const std::vector<Data>& Entries(const LoadData& d) { return d.f; }
@@ -136,7 +136,7 @@ struct BankTransferReport {
   using Data = Entry;
   using Row = BankTransferItemList;
   static constexpr const char* kRoutine = "GetGameDetails";
-  static constexpr AccountBase kBase = AccountBase::kAccount;
+  static constexpr bool kDemoBase = false;
   static constexpr const char* kPath = "/api/BankTransferDetails/WithdrawlHistoryList?userid=";
   static constexpr bool kEmptinessTest = false, kBareArray = false, kJsonContentType = false, kBareLog = false;
   static const std::vector<Entry>& Entries(const Root& d) { return d.w; }
@@ -176,7 +176,7 @@ struct DirectMemberReport {
   };
   using Row = DirectMemberItemList;
   static constexpr const char* kRoutine = "GetDirectMember";
-  static constexpr AccountBase kBase = AccountBase::kDemo;
+  static constexpr bool kDemoBase = true;
   static constexpr const char* kPath = "/api/MyTeam/BindDirectMembers?record=&userid=";
   static constexpr bool kEmptinessTest = true, kBareArray = false, kJsonContentType = false, kBareLog = false;
   static const std::vector<Data>& Entries(const LoadData& d) { return d.m; }
@@ -217,7 +217,7 @@ struct DownlineReport {
   };
   using Row = DownlineItemList;
   static constexpr const char* kRoutine = "GetDownline";
-  static constexpr AccountBase kBase = AccountBase::kAccount;
+  static constexpr bool kDemoBase = false;
   static constexpr const char* kPath = "/api/MyTeam/GetLeft?searchTerm&pageIndex=1&userid=";
   static constexpr bool kEmptinessTest = false, kBareArray = false, kJsonContentType = false, kBareLog = false;
   static const std::vector<Data>& Entries(const LoadData& d) { return d.l; }
@@ -252,7 +252,7 @@ struct GameDetailsReport {
   };
   using Row = GameDetailItemList;
   static constexpr const char* kRoutine = "GetGameDetails";
-  static constexpr AccountBase kBase = AccountBase::kAccount;
+  static constexpr bool kDemoBase = false;
   static constexpr const char* kPath = "/api/MyTeam/GameDetails?record=1&userid=";
   static constexpr bool kEmptinessTest = true, kBareArray = false, kJsonContentType = false, kBareLog = false;
   static const std::vector<Data>& Entries(const LoadData& d) { return d.m; }
@@ -291,7 +291,7 @@ struct LevelCountReport {
   };
   using Row = LevelCountItemList;
   static constexpr const char* kRoutine = "GetDirectMember";
-  static constexpr AccountBase kBase = AccountBase::kAccount;
+  static constexpr bool kDemoBase = false;
   static constexpr const char* kPath = "/api/MyTeam/LevelCountList?userid=";
   static constexpr bool kEmptinessTest = false, kBareArray = false, kJsonContentType = false, kBareLog = false;
   static const std::vector<Data>& Entries(const LoadData& d) { return d.m; }
@@ -323,7 +323,7 @@ struct LevelIncomeReport {
   };
   using Row = LevelIncomeitemList;
   static constexpr const char* kRoutine = "GetIncome";
-  static constexpr AccountBase kBase = AccountBase::kAccount;
+  static constexpr bool kDemoBase = false;
   static constexpr const char* kPath = "/api/MyTeam/LevelIncome?userid=";
   static constexpr bool kEmptinessTest = true, kBareArray = false, kJsonContentType = false, kBareLog = false;
   static const std::vector<Data>& Entries(const LoadData& d) { return d.m; }

@@ -282,3 +282,21 @@ TEST_F(ReportScreensTest, AThousandEntriesBecomeAThousandRows) {
 
 }  // namespace
 }  // namespace ludo
+
+namespace ludo {
+namespace {
+
+// A refused session token takes the member back to "Login" from every list and from pin generation,
+// and the screen itself shows nothing for it.
+TEST_F(ReportScreensTest, ARefusedSessionTokenGoesBackToLoginInsteadOfTheNotice) {
+  bed.runtime.runtime().scenes().Register("Login", [](Scene&) { GameObject::Create("Login"); });
+  auto& parts = *MakeListScreen<GameDetails, GameDetailItemList>(root(), "List");
+  bed.http.QueueAnswer(FakeHttpClient::Answer(401, "The session token is unknown or expired"));
+  parts.Show();
+  bed.runtime.Step(3);
+  EXPECT_EQ(bed.SceneName(), "Login");
+  EXPECT_FALSE(SessionToken::Has());
+}
+
+}  // namespace
+}  // namespace ludo

@@ -89,7 +89,7 @@ Screen* Build(GameObject& screen, std::span<const Column> columns, int perLine, 
     back->raycastTarget = false;
     auto* item = row.AddComponent<Row>();
     std::vector<Text*> labels = Grid(row, kept, perLine, /*captions=*/false);
-    std::vector<RowColumn*> cells = item->Columns();
+    std::vector<LabelledText*> cells = item->Columns();
     for (std::size_t i = 0; i < std::min(cells.size(), labels.size()); ++i) cells[i]->label = labels[i];
   };
   list->bindRow = [controller](GameObject& row, int index) {

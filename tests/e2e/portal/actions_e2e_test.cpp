@@ -59,7 +59,7 @@ TEST_F(ActionsE2eTest, PinsGeneratedByTheRootActivateANewMemberOnTheActivationPa
 
   // The portal opened the activation page in the browser; a member's browser activates the new ID
   // there with the new pin.
-  EXPECT_EQ(OpenedAddresses(), std::vector<std::string>{activation});
+  ASSERT_EQ(OpenedAddresses(), std::vector<std::string>{activation}) << run.output;
   testing::HeadlessChromium browser;
   browser.Navigate(OpenedAddresses().at(0));
   browser.Type("#userid", zed);

@@ -23,11 +23,14 @@ struct ReportsE2eTest : PortalE2eTest {
     Admin("transfer-pins --to " + kid + " --plan 3 --count 1");
     Admin("activate --member " + kid);
     const std::string token = Login(solo, kPassword);
-    EXPECT_EQ(PostForm("/api/User/UpdateBankDetails?userid=" + solo,
-                       "AccountNumber=1234567890&HolderName=Solo+Member&IFSC=SOLO0001&BankName=Solo+Bank&BranchName=Main",
-                       token).status, 200);
+    ApiAnswer bank = PostForm("/api/User/UpdateBankDetails?userid=" + solo,
+                              "AccountNumber=1234567890&HolderName=Solo+Member&IFSC=SOLO0001234&BankName=Solo+Bank"
+                              "&BranchName=Main",
+                              token);
+    EXPECT_EQ(bank.Json().value("success", ""), "true") << bank.body;
     ApiAnswer withdrawal = PostForm("/api/BankTransferDetails/Withdral_click", "userid=" + solo + "&requestAmt=200", token);
     EXPECT_EQ(withdrawal.status, 200) << withdrawal.body;
+    EXPECT_EQ(withdrawal.body.find("Sorry"), std::string::npos) << withdrawal.body;
     EXPECT_EQ(PostQuery("/api/AccountAPI/Game_Begin?username=" + solo, token).status, 200);
     EXPECT_EQ(PostForm("/api/HelpDesk/HelpDeskPost", "query=Is+my+ID+active%3F&file_name=&uid=" + solo, token).status,
               200);
