@@ -8,19 +8,19 @@
 namespace ludo {
 
 void BuildHelpDeskScreen(GameObject& screen) {
-  static constexpr ReportListLayout::Column kColumns[] = {{"Index", "No."},
-                                                          {"Query", "Query"},
-                                                          {"FileName", "File"},
-                                                          {"AdminReply", "Reply"},
-                                                          {"Date", "Replied"}};
+  // Number and query on the first line, then the file, the reply across the card, and its date.
+  static constexpr ReportListLayout::Column kColumns[] = {{"Index", "No.", 1},
+                                                          {"Query", "Query", 5},
+                                                          {"FileName", "File", 3},
+                                                          {"AdminReply", "Reply", 6},
+                                                          {"Date", "Replied", 3}};
   const float y = PortalLayout::kContentTop;
   InputField* query = MakeField(&screen, "Query", "Your question to the league", {0, 0}, {680, 70});
   PortalLayout::PlaceAt(&query->gameObject(), 20, y, 680, 70);
   query->fontSize = 26;
   query->characterLimit = 2000;
   Button* submit = PortalLayout::WideButton(screen, "SubmitButton", "Send", y + 90, 300);
-  // The list's cards: number and query on the first line, the reply's parts on the second.
-  auto* controller = ReportListLayout::Build<HelpDesk>(screen, kColumns, 2, y + 200);
+  auto* controller = ReportListLayout::Build<HelpDesk>(screen, kColumns, 6, y + 200);
   controller->queryBoxText = query;
   controller->submitButton = submit;
   // No image is ever attached to a ticket, so the screen shows no button for one.
