@@ -39,7 +39,10 @@ struct ReportScreensTest : ::testing::Test {
     EXPECT_EQ(sent.request.method, HttpMethod::kGet);
     EXPECT_EQ(sent.request.url, url);
     EXPECT_EQ(AccountTestBed::Header(sent, "SecretKey"), AccountTestBed::kSecret);
-    EXPECT_EQ(AccountTestBed::Header(sent, "Authorization"), "Bearer session-token");
+    // The session token goes only to the account server that issued it, not to the demo server.
+    const bool issuer = url.rfind(AccountTestBed::kBase, 0) == 0;
+    EXPECT_EQ(AccountTestBed::Header(sent, "Authorization"),
+              issuer ? std::optional<std::string>("Bearer session-token") : std::nullopt);
     ASSERT_EQ(parts.Rows().size(), rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
       EXPECT_EQ(parts.Cells(i), rows[i]) << "row " << i;

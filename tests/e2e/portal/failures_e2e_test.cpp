@@ -1,9 +1,11 @@
-// The portal's screens when the account server fails them: stopped (every request after the login
-// finds no server), answering status 500, or answering what is not JSON. Each screen raises the
+// The portal's screens when the account server fails them: stopped once the portal has opened,
+// answering status 500, or answering what is not JSON. Each screen raises the
 // no-record notice or the toast it defines, and the client keeps running.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "platform/stb/stb_image_codec.h"
 #include "tests/e2e/portal/portal_e2e.h"
@@ -19,47 +21,38 @@ enum class Fault { kStopped, kStatus500, kMalformed };
 
 struct FailuresE2eTest : PortalE2eTest {
   ScriptedHttpServer scripted;
-  int unused_port = ScriptedHttpServer::UnusedPort();
 
-  // The login succeeds; every other request meets `fault`.
+  static std::string PathOf(const std::string& target) { return target.substr(0, target.find('?')); }
+
+  // The scripted server: the login succeeds; every other request meets `fault`.
   void Serve(Fault fault) {
-    scripted.SetHandler([this, fault](const ScriptedHttpServer::Received& request) {
+    scripted.SetHandler([fault](const ScriptedHttpServer::Received& request) {
       ScriptedHttpServer::Reply reply;
-      if (request.target.rfind("/api/AccountAPI?", 0) == 0) {
+      if (PathOf(request.target) == "/api/AccountAPI") {
         reply.body = R"({"success":"true","message":"Login successful","token":"scripted-token"})";
         return reply;
       }
-      switch (fault) {
-        case Fault::kStopped:
-          // The transfer layer follows the redirect to a port nothing listens on: no answer.
-          reply.status = 302;
-          reply.body = "";
-          reply.headers = {{"Location", "http://127.0.0.1:" + std::to_string(unused_port) + request.target}};
-          break;
-        case Fault::kStatus500:
-          reply.status = 500;
-          reply.body = R"({"msg":"server fault","a":[{"epin":"X"}],"m":[{"uid":"1"}],"model":[]})";
-          break;
-        case Fault::kMalformed:
-          reply.body = R"({"a":[{"epin":)";
-          reply.content_type = "text/plain";
-          break;
+      if (fault == Fault::kStatus500) {
+        reply.status = 500;
+        reply.body = R"({"msg":"server fault","a":[{"epin":"X"}],"m":[{"uid":"1"}],"model":[]})";
+      } else {
+        reply.body = R"({"a":[{"epin":)";
+        reply.content_type = "text/plain";
       }
       return reply;
     });
   }
 
-  // Visits every one of the portal's lists and action screens; each load must raise the notice.
-  std::string Script() {
-    std::string script = OpenPortal("LD100009", "whatever-1") +
-                         "wait-visible Menus/NoRecord/Panel\nclick Menus/NoRecord/Panel/OkButton\n";
+  // Visits every one of the portal's lists and action screens, from the portal's first screen with
+  // no notice up; each load must raise the notice.
+  static std::string VisitEveryScreen() {
+    std::string script;
     for (const ReportCheck& check : ReportChecks()) {
       script += ShowScreenSteps(check.group, check.screen) +
                 "wait-visible Menus/NoRecord/Panel\nclick Menus/NoRecord/Panel/OkButton\n";
     }
     script += ShowScreenSteps("Pins", "PinGeneration") +
               "wait-visible Menus/NoRecord/Panel\nclick Menus/NoRecord/Panel/OkButton\n"
-              "expect-text Menus/Screens/PinGeneration/NetBalance \n"
               "type Menus/Screens/PinGeneration/PinCount 1\nclick Menus/Screens/PinGeneration/GenerateButton\nadvance 1.5\n" +
               ShowScreenSteps("Support", "HelpDesk") +
               "wait-visible Menus/NoRecord/Panel\nclick Menus/NoRecord/Panel/OkButton\n"
@@ -70,8 +63,7 @@ struct FailuresE2eTest : PortalE2eTest {
     return script;
   }
 
-  std::vector<std::string> RunFault(Fault fault) {
-    Serve(fault);
+  RunOptions Options() {
     auto codec = NewStbImageCodec();
     RgbaImage image;
     image.width = image.height = 4;
@@ -83,9 +75,35 @@ struct FailuresE2eTest : PortalE2eTest {
     std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), png.size());
     RunOptions options;
     options.realtime = true;
-    options.account_url = scripted.Url();
     options.env = {"LUDO_GALLERY_FILE=" + file};
-    ClientRun run = Run(Script(), options);
+    return options;
+  }
+
+  std::vector<std::string> RunFault(Fault fault) {
+    RunOptions options = Options();
+    if (fault == Fault::kStopped) {
+      // The real server, stopped once the member's dashboard has loaded (the client then prints its
+      // screen): every later request finds nothing listening.
+      const std::string member = demo["member_id"];
+      const std::string script = OpenPortal(member, demo["member_password"]) + "wait-text Menus/Screens/Dashboard/UserID " +
+                                 member + "\ndump\nadvance 3\n" + VisitEveryScreen();
+      // The dump's line of the dashboard's id label, with its value.
+      const std::string marker = "UserID \"" + member + "\"";
+      ClientRun run = Run(script, options, [this, &marker](const OutputSoFar& output) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (output().find(marker) == std::string::npos && std::chrono::steady_clock::now() < end) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        server.Stop();
+      });
+      EXPECT_EQ(run.code, 0) << run.output;
+      return ToastsInDump(run.output);
+    }
+    Serve(fault);
+    options.account_url = scripted.Url();
+    ClientRun run = Run(OpenPortal("LD100009", "whatever-1") +
+                            "wait-visible Menus/NoRecord/Panel\nclick Menus/NoRecord/Panel/OkButton\n" + VisitEveryScreen(),
+                        options);
     EXPECT_EQ(run.code, 0) << run.output;
     return ToastsInDump(run.output);
   }

@@ -114,7 +114,8 @@ std::string PortalE2eTest::OpenPortal(const std::string& id, const std::string& 
          "\nclick Login/LoginPanel/LoginButton\nwait-scene Lobby 10\nclick Lobby/PortalButton\nwait-scene Menus 10\n";
 }
 
-ClientRun PortalE2eTest::Run(const std::string& script, const RunOptions& options) {
+ClientRun PortalE2eTest::Run(const std::string& script, const RunOptions& options,
+                             const std::function<void(const OutputSoFar&)>& whileRunning) {
   static int runs = 0;
   const std::string path = folder + "/script" + std::to_string(++runs) + ".drive";
   std::ofstream(path) << script;
@@ -131,6 +132,7 @@ ClientRun PortalE2eTest::Run(const std::string& script, const RunOptions& option
   env.insert(env.end(), options.env.begin(), options.env.end());
   const std::string output = folder + "/output" + std::to_string(runs) + ".txt";
   ChildProcess child(argv, env, output);
+  if (whileRunning) whileRunning([&child] { return child.Output(); });
   ClientRun run;
   run.code = child.Wait(options.seconds);
   run.output = child.Output();

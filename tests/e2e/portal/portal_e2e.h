@@ -3,6 +3,7 @@
 // and runs of ludo-client driven by scripts, headless or in a window under Xvfb.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -55,7 +56,11 @@ class PortalE2eTest : public ::testing::Test {
     std::vector<std::string> env;  // more environment
     double seconds = 90;
   };
-  ClientRun Run(const std::string& script, const RunOptions& options);
+  // Runs the client on `script`; `whileRunning` (when given) is called once the client has started,
+  // before its end is waited for, with a way to read what the client has written so far.
+  using OutputSoFar = std::function<std::string()>;
+  ClientRun Run(const std::string& script, const RunOptions& options,
+                const std::function<void(const OutputSoFar&)>& whileRunning = {});
   ClientRun Run(const std::string& script) { return Run(script, RunOptions{}); }
 
   // The texts of the toasts in the last `dump` of `output`, oldest first.
