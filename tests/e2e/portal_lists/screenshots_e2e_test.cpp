@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "tests/e2e/portal/portal_e2e.h"
-#include "tests/e2e/portal/report_checks.h"
+#include "tests/e2e/portal_lists/portal_e2e.h"
+#include "tests/e2e/portal_lists/report_checks.h"
 
 namespace ludo::e2e {
 namespace {

@@ -1,4 +1,4 @@
-#include "tests/e2e/portal/report_checks.h"
+#include "tests/e2e/portal_lists/report_checks.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "tests/e2e/portal/portal_e2e.h"
+#include "tests/e2e/portal_lists/portal_e2e.h"
 
 #include <chrono>
 #include <cstdlib>

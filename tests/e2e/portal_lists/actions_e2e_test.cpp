@@ -7,8 +7,8 @@
 #include <fstream>
 
 #include "platform/stb/stb_image_codec.h"
-#include "tests/e2e/portal/portal_e2e.h"
-#include "tests/e2e/portal/report_checks.h"
+#include "tests/e2e/portal_lists/portal_e2e.h"
+#include "tests/e2e/portal_lists/report_checks.h"
 #include "tests/support/headless_chromium.h"
 
 namespace ludo::e2e {

@@ -8,8 +8,8 @@
 #include <thread>
 
 #include "platform/stb/stb_image_codec.h"
-#include "tests/e2e/portal/portal_e2e.h"
-#include "tests/e2e/portal/report_checks.h"
+#include "tests/e2e/portal_lists/portal_e2e.h"
+#include "tests/e2e/portal_lists/report_checks.h"
 #include "tests/support/scripted_http_server.h"
 
 namespace ludo::e2e {

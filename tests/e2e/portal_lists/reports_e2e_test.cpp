@@ -3,8 +3,8 @@
 // many; every label of every row compared with what the server answers for that member.
 #include <gtest/gtest.h>
 
-#include "tests/e2e/portal/portal_e2e.h"
-#include "tests/e2e/portal/report_checks.h"
+#include "tests/e2e/portal_lists/portal_e2e.h"
+#include "tests/e2e/portal_lists/report_checks.h"
 
 namespace ludo::e2e {
 namespace {
