@@ -18,6 +18,16 @@ if [ ! -s "$STATE/api_secret" ]; then
   unset secret
 fi
 
+# The match-ticket and table-report secrets the two servers share: 64 hex digits each, made once.
+for name in ticket_secret report_secret; do
+  if [ ! -s "$STATE/$name" ]; then
+    (umask 077; od -An -N32 -tx1 /dev/urandom | tr -d ' \n' >"$STATE/$name")
+  fi
+done
+export LUDO_ACCOUNT_TICKET_SECRET_FILE="$STATE/ticket_secret" LUDO_ACCOUNT_REPORT_SECRET_FILE="$STATE/report_secret"
+export LUDO_GAME_TICKET_SECRET_FILE="$STATE/ticket_secret" LUDO_GAME_REPORT_SECRET_FILE="$STATE/report_secret"
+export LUDO_GAME_ACCOUNT_BASE_URL="http://127.0.0.1:$ACCOUNT_PORT"
+
 STORE="sqlite:$STATE/league.db"
 "$BIN/ludo-account-admin" --store "$STORE" seed-demo --out "$STATE/credentials.txt" >/dev/null
 

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "common/ticket.h"
 #include "server/account/crypto.h"
 #include "server/account/guard/client_address.h"
 #include "server/account/http/form.h"
@@ -219,6 +220,24 @@ Admission Api::Admit(std::shared_ptr<const HttpRequest> request, const std::stri
     a.answer = std::move(res);
     return a;
   };
+  if (SV(req.target()) == kTableReportPath) {
+    // The game server's report: its own secret, checked here; the store work on the store lane.
+    if (config_.security.report_secret.empty() || !SecretEquals(SV(req["ReportSecret"]), config_.security.report_secret)) {
+      return now(Text("Missing or wrong ReportSecret", http::status::unauthorized));
+    }
+    if (req.method() != verb::post) return now(Text("Method not allowed", http::status::method_not_allowed));
+    Admission a;
+    a.lane = Lane::kStore;
+    a.work = [this, request] {
+      try {
+        return TableReport(*request);
+      } catch (const std::exception& e) {
+        spdlog::error("failure on {}: {}", kTableReportPath, e.what());
+        return Text("Internal error", http::status::internal_server_error);
+      }
+    };
+    return a;
+  }
   if (web::WebPages::Serves(SV(req.target()).substr(0, SV(req.target()).find('?')))) {
     Admission a;
     bool posts = req.method() == verb::post;
@@ -384,7 +403,40 @@ HttpResponse Api::Register(Call& c) {
 HttpResponse Api::GameBegin(Call& c) {
   std::string pool;
   Outcome o = league_.GameBegin(c.member->id, &pool);
-  return JsonAnswer(Json{{"success", o.ok ? "true" : "false"}, {"message", o.message}, {"pool", pool}});
+  Json answer{{"success", o.ok ? "true" : "false"}, {"message", o.message}, {"pool", pool}};
+  if (o.ok) {
+    // The game server's login password: a short-lived signed word for this member and pool.
+    auto ticket = IssueTicket(config_.security.match_ticket_secret,
+                              {c.member->login_id, pool, NowSeconds() + config_.security.match_ticket_lifetime_seconds});
+    if (!ticket) spdlog::warn("Game_Begin for {}: no ticket (ticket_secret_file is not set)", c.member->login_id);
+    answer["ticket"] = ticket.value_or("");
+  }
+  return JsonAnswer(answer);
+}
+
+HttpResponse Api::TableReport(const HttpRequest& req) {
+  Json body = Json::parse(req.body(), nullptr, false);
+  auto texts = [&](const char* key, std::vector<std::string>* out) {
+    if (!body.is_object() || !body.contains(key) || !body[key].is_array() || body[key].size() > 4) return false;
+    for (const Json& v : body[key]) {
+      if (!v.is_string() || v.get<std::string>().empty()) return false;
+      out->push_back(v.get<std::string>());
+    }
+    return true;
+  };
+  std::vector<std::string> members, order;
+  if (!body.is_object() || !body.contains("table") || !body["table"].is_string() || !body.contains("pool") ||
+      !body["pool"].is_string() || !texts("members", &members) || !texts("order", &order)) {
+    return Text("The body must be {table, pool, members, order} with members and order lists of login ids",
+                http::status::bad_request);
+  }
+  const std::string table = body["table"].get<std::string>();
+  if (table.empty() || table.size() > static_cast<std::size_t>(config_.league.text_max)) {
+    return Text("The table id must have 1 to " + std::to_string(config_.league.text_max) + " bytes", http::status::bad_request);
+  }
+  int recorded = 0;
+  league_.RecordTable(table, body["pool"].get<std::string>(), members, order, &recorded);
+  return JsonAnswer(Json{{"recorded", recorded}});
 }
 
 HttpResponse Api::GameResult(Call& c) {

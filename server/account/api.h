@@ -103,6 +103,10 @@ class Api {
   std::optional<HttpResponse> ReserveLogin(Call& c);
   std::optional<HttpResponse> LimitRegistration(Call& c);
 
+  // The game server's report of a finished table (its own secret, outside the member routes).
+  static constexpr const char* kTableReportPath = "/api/GameServer/TableReport";
+  HttpResponse TableReport(const HttpRequest& req);
+
  private:
   League& league_;
   Reports reports_;

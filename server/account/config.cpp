@@ -148,6 +148,18 @@ std::optional<AccountConfig> LoadAccountConfig(const Settings& s, std::string* e
   c.security.register_window_seconds = integer("register_window_seconds", c.security.register_window_seconds, 1, 30 * 86400);
   c.security.ticket_max_per_member = integer("ticket_max_per_member", c.security.ticket_max_per_member, 1, 1000000);
   c.security.ticket_window_seconds = integer("ticket_window_seconds", c.security.ticket_window_seconds, 1, 30 * 86400);
+  c.security.match_ticket_lifetime_seconds = integer("match_ticket_lifetime_seconds", c.security.match_ticket_lifetime_seconds, 10, 86400);
+  for (auto [key, out] : {std::pair{"ticket_secret_file", &c.security.match_ticket_secret},
+                          std::pair{"report_secret_file", &c.security.report_secret}}) {
+    auto file = s.Get(key);
+    if (!file || file->empty()) continue;
+    auto text = ReadSecretFile(*file);
+    if (!text || text->empty()) {
+      if (error) *error = std::string("cannot read the secret file of setting ") + key + ": " + *file;
+      return std::nullopt;
+    }
+    *out = *text;
+  }
 
   LeagueConfig& l = c.league;
   if (!ParsePlans(s.GetOr("plans", "1:Starter:1000,2:Silver:2500,3:Gold:5000"), &l.plans)) {

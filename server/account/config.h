@@ -60,6 +60,11 @@ struct SecurityConfig {
   std::int64_t register_window_seconds = 3600; // ... within this window
   std::int64_t ticket_max_per_member = 10;     // help-desk tickets per member ...
   std::int64_t ticket_window_seconds = 86400;  // ... within this window
+  // Match tickets (common/ticket.h), signed with the line of ticket_secret_file; none when unset.
+  std::string match_ticket_secret;
+  std::int64_t match_ticket_lifetime_seconds = 600;
+  // The game server's secret for its table reports (report_secret_file); reports refused when unset.
+  std::string report_secret;
 };
 
 struct ServerConfig {

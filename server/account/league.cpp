@@ -563,4 +563,30 @@ Outcome League::GameResult(std::int64_t member_id, bool winner, const std::strin
   return result;
 }
 
+void League::RecordTable(const std::string& table, const std::string& pool, const std::vector<std::string>& members,
+                         const std::vector<std::string>& order, int* recorded) {
+  *recorded = 0;
+  store_.Run(TxKind::kWrite, [&](Tx& tx) {
+    int written = 0;
+    std::string now = NowText();
+    for (const std::string& login_id : members) {
+      auto member = tx.Exec("SELECT id FROM members WHERE login_id = $1", {login_id}).rows;
+      if (member.empty()) continue;
+      std::int64_t id = member[0].Int(0);
+      tx.LockMember(id);
+      if (!tx.Exec("SELECT id FROM games WHERE member_id = $1 AND tableno = $2", {id, table}).rows.empty()) continue;
+      std::string status = !order.empty() && order.front() == login_id ? "Winner" : "Loser";
+      auto open = tx.Exec("SELECT id FROM games WHERE member_id = $1 AND end_date = '' ORDER BY id DESC LIMIT 1", {id}).rows;
+      if (!open.empty()) {
+        tx.Exec("UPDATE games SET end_date = $1, status = $2, tableno = $3 WHERE id = $4", {now, status, table, open[0].Int(0)});
+      } else {
+        tx.Exec("INSERT INTO games (member_id, pool, start_date, end_date, status, tableno) VALUES ($1, $2, $3, $3, $4, $5)",
+                {id, pool, now, status, table});
+      }
+      ++written;
+    }
+    *recorded = written;
+  });
+}
+
 }  // namespace ludo::account

@@ -111,6 +111,12 @@ class League {
   // closed, or open longer than match_open_seconds) is refused, as is a table number that does not
   // begin with the member's login id.
   Outcome GameResult(std::int64_t member_id, bool winner, const std::string& tableno);
+  // Records an online table the game server reports: the first of `order` won, the other members
+  // lost, each in its game history with `table` as the table number (the game begun last is closed,
+  // or a new entry made). Members already recorded for `table` and unknown login ids are skipped;
+  // `recorded` gets the number of entries written.
+  void RecordTable(const std::string& table, const std::string& pool, const std::vector<std::string>& members,
+                   const std::vector<std::string>& order, int* recorded);
 
  private:
   std::string LoginIdFor(std::int64_t id) const;

@@ -142,9 +142,13 @@ League::League(Backend backend, std::map<std::string, std::string> extra) : back
   dir_ = MakeTempDir();
   store_ = backend == Backend::kSqlite ? "sqlite:" + dir_ + "/account.sqlite3" : FreshPostgresDatabase();
   WriteFile(dir_ + "/secret", kSecret);
+  WriteFile(dir_ + "/ticket_secret", kTicketSecret);
+  WriteFile(dir_ + "/report_secret", kReportSecret);
   std::map<std::string, std::string> settings = {
       {"store", store_},
       {"api_secret_file", dir_ + "/secret"},
+      {"ticket_secret_file", dir_ + "/ticket_secret"},
+      {"report_secret_file", dir_ + "/report_secret"},
       {"listen", "127.0.0.1:0"},
       {"password_opslimit", "1"},
       {"password_memlimit", "8192"},

@@ -42,6 +42,9 @@ using ludo::testing::RunProgram;
 class League {
  public:
   static constexpr const char* kSecret = "QWERTYUIOPASDFGHJKLZXCVBNM12";
+  // The match-ticket and table-report secrets (ticket_secret_file, report_secret_file).
+  static constexpr const char* kTicketSecret = "5f1c0ae7b2d94e6a8c3b1f0e9d7a6c5b4e3f2a1d0c9b8a7f6e5d4c3b2a1f0e9d";
+  static constexpr const char* kReportSecret = "a0b1c2d3e4f5a6b7c8d9e0f1a2b3c4d5e6f7a8b9c0d1e2f3a4b5c6d7e8f9a0b1";
 
   explicit League(Backend backend, std::map<std::string, std::string> extra_settings = {});
   ~League();
