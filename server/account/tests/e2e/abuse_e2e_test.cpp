@@ -248,7 +248,8 @@ TEST_P(AccountE2E, CommandLineMistakesExitWithStatus2) {
   EXPECT_EQ(RunProgram({BinDir() + "/ludo-account-server", "--help"}).exit_code, 0);
   // A secret shorter than the client's 28 characters is refused with the reason.
   std::ofstream(L().dir() + "/short.secret") << "TOOSHORT";
-  auto r = RunProgram({BinDir() + "/ludo-account-server", "--store", L().store_spec(), "--listen", "127.0.0.1:0",
+  // (Under a time limit: a server that took the secret would run until stopped.)
+  auto r = RunProgram({"timeout", "20", BinDir() + "/ludo-account-server", "--store", L().store_spec(), "--listen", "127.0.0.1:0",
                        "--secret-file", L().dir() + "/short.secret"});
   EXPECT_EQ(r.exit_code, 2);
   EXPECT_NE(r.err.find("28"), std::string::npos) << r.err;
