@@ -11,6 +11,7 @@
 #include <spdlog/spdlog.h>
 
 #include <array>
+#include <cstring>
 #include <atomic>
 #include <optional>
 #include <thread>
@@ -245,7 +246,8 @@ struct HttpServer::Impl {
     ++failed_accepts;
     if (!backoff_ms) {
       if (std::chrono::steady_clock::now() - episode_ended > std::chrono::seconds(1)) {
-        spdlog::warn("accept failed: {}; waiting before accepting again", ec.message());
+        // The errno's text (accept fails with system errors), without a call through the category.
+        spdlog::warn("accept failed: {}; waiting before accepting again", std::strerror(ec.value()));
       }
       backoff_ms = 10;
     } else {
