@@ -223,6 +223,9 @@ std::optional<SFSEventHandler::Capture> SFSEventHandler::FindCapture(Player* tur
       Capture found;
       found.points = token->ResetPosition();
       found.token = token;
+      // The token is back in its base at once; the walk back only shows it. So the captured seat's
+      // next move is judged from its base even while the walk is still showing.
+      token->ResetToken();
       capture = std::move(found);
       break;
     }
@@ -279,7 +282,7 @@ Routine SFSEventHandler::Anim(Capture capture, Player* turnPlayer, bool isRestar
     co_await WaitSeconds{kCaptureStepSeconds};
   }
   if (posAnim) posAnim->Stop();
-  capture.token->ResetToken();
+  if (!capture.points.empty()) token.SetPosition(capture.points.front()->position());
   turnPlayer->OnResetOnTurn();
   if (isRestart) RestartTurn();
 }
