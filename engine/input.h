@@ -15,10 +15,12 @@ class InputField;
 class GameObject;
 
 struct InputEvent {
-  enum class Kind { kPointerDown, kPointerUp, kText, kBackspace, kEnter, kTab, kEscape };
+  // kPointerMove: the pointer moved while pressed. kWheel: a scroll over `position`.
+  enum class Kind { kPointerDown, kPointerUp, kText, kBackspace, kEnter, kTab, kEscape, kPointerMove, kWheel };
   Kind kind = Kind::kPointerDown;
   Vec2 position;     // pointer events, canvas units
   std::string text;  // kText, UTF-8
+  Vec2 delta;        // kWheel: how far the content under the pointer moves, canvas units (y > 0: down)
 };
 
 class Input {
@@ -35,6 +37,12 @@ class Input {
   void SetFocus(InputField* field);
   // The object the last pointer-down landed on, kept to match the pointer-up.
   GameObject* pressed = nullptr;
+  // While a press is held: where it began, where the pointer was last, and whether it has moved
+  // far enough to be a drag (a drag ends without a click).
+  bool held = false;
+  Vec2 pressPosition;
+  Vec2 lastPosition;
+  bool dragging = false;
 
  private:
   std::vector<InputEvent> queue_;

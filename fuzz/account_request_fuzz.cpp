@@ -150,7 +150,8 @@ Api& TheApi() {
 }
 
 // After the mode byte: one byte of headers (bit 0: POST, else GET; bit 1: a form content type;
-// bit 2: a bearer token; bit 3: a wrong secret), then the request target, a line feed and the body.
+// bit 2: a bearer token; bit 3: a wrong secret; bit 4: a browser-id cookie), then the request target,
+// a line feed and the body.
 void FuzzRequest(std::string_view in) {
   if (in.empty()) return;
   const unsigned flags = static_cast<unsigned char>(in[0]);
@@ -165,15 +166,23 @@ void FuzzRequest(std::string_view in) {
   req.set("SecretKey", wrong_secret ? "fuzz-secreT" : kSecret);
   if (flags & 2) req.set(http::field::content_type, "application/x-www-form-urlencoded");
   if (flags & 4) req.set(http::field::authorization, "Bearer fuzz-token");
+  if (flags & 16) req.set(http::field::cookie, "ludo_form=0123456789abcdef0123456789abcdef");
   req.body() = std::string(body);
 
   HttpResponse res = TheApi().Handle(req, "127.0.0.1");
   // A 500 means an exception other than the store's left a route: a fault of ours, whatever the input.
+  // The browser pages need no secret and answer 403 (token) and 422 (league refusals) too, always HTML.
+  const bool page = ludo::account::web::WebPages::Serves(target.substr(0, target.find('?')));
   switch (res.result_int()) {
     case 200: case 400: case 401: case 404: case 405: case 413: case 503: break;
+    case 403: case 422: Check(page, "only the browser pages answer 403 or 422"); break;
     default: Check(false, "the answer is one of the API's statuses, never 500");
   }
-  if (wrong_secret) Check(res.result_int() == 401, "a wrong secret is refused before anything else");
+  if (page) {
+    Check(res[http::field::content_type] == "text/html; charset=utf-8", "a page answers HTML");
+  } else if (wrong_secret) {
+    Check(res.result_int() == 401, "a wrong secret is refused before anything else");
+  }
 
   std::string redacted = ludo::server::RedactQuery(target);
   std::size_t q = target.find('?');

@@ -3,7 +3,8 @@
 // The main loop calls Poll() once a frame; Poll() advances every transfer without waiting and never
 // blocks. Start() only queues a transfer and returns its id at once. When a transfer has ended,
 // successfully or not, Take(id) hands its answer over exactly once. Several transfers may be in flight
-// together. Redirects are followed; the client sets no time limit of its own. http and https only.
+// together. Redirects are followed within the origin of the request only (a redirect elsewhere ends the
+// transfer with transfer_failed); the client sets no time limit of its own. http and https only.
 //
 // Not thread-safe: one thread (the main thread) owns the client and calls every method.
 #pragma once

@@ -18,6 +18,16 @@ if [ ! -s "$STATE/api_secret" ]; then
   unset secret
 fi
 
+# The match-ticket and table-report secrets the two servers share: 64 hex digits each, made once.
+for name in ticket_secret report_secret; do
+  if [ ! -s "$STATE/$name" ]; then
+    (umask 077; od -An -N32 -tx1 /dev/urandom | tr -d ' \n' >"$STATE/$name")
+  fi
+done
+export LUDO_ACCOUNT_TICKET_SECRET_FILE="$STATE/ticket_secret" LUDO_ACCOUNT_REPORT_SECRET_FILE="$STATE/report_secret"
+export LUDO_GAME_TICKET_SECRET_FILE="$STATE/ticket_secret" LUDO_GAME_REPORT_SECRET_FILE="$STATE/report_secret"
+export LUDO_GAME_ACCOUNT_BASE_URL="http://127.0.0.1:$ACCOUNT_PORT"
+
 STORE="sqlite:$STATE/league.db"
 "$BIN/ludo-account-admin" --store "$STORE" seed-demo --out "$STATE/credentials.txt" >/dev/null
 
@@ -68,5 +78,7 @@ TXT
 sed 's/^/    /' "$STATE/credentials.txt"
 echo
 
+# The activation screen's payment button opens the server's own activation page.
+LUDO_CLIENT_ACTIVATION_PAYMENT_URL="${LUDO_CLIENT_ACTIVATION_PAYMENT_URL:-http://127.0.0.1:$ACCOUNT_PORT/activate}" \
 "$BIN/ludo-client" --account-url "http://127.0.0.1:$ACCOUNT_PORT" --demo-account-url "http://127.0.0.1:$ACCOUNT_PORT" \
   --secret-file "$STATE/api_secret" --game-host 127.0.0.1 --game-port "$GAME_PORT" "$@"

@@ -11,6 +11,7 @@
 #include "server/account/config.h"
 #include "server/account/crypto.h"
 #include "server/account/league.h"
+#include "server/account/listing.h"
 #include "server/account/money.h"
 #include "server/account/seed.h"
 
@@ -41,9 +42,9 @@ void PrintRows(acc::Store& store, const std::string& header, const std::string& 
   std::printf("%s\n", header.c_str());
   store.Run(acc::TxKind::kRead, [&](acc::Tx& tx) {
     for (const acc::Row& r : tx.Exec(sql, params).rows) {
-      std::string line;
-      for (std::size_t i = 0; i < r.cells.size(); ++i) line += (i ? "\t" : "") + r.Text(i);
-      std::printf("%s\n", line.c_str());
+      std::vector<std::string> cells;
+      for (std::size_t i = 0; i < r.cells.size(); ++i) cells.push_back(r.Text(i));
+      std::printf("%s\n", acc::ListingRow(cells).c_str());
     }
   });
 }
@@ -99,7 +100,12 @@ int main(int argc, char** argv) {
   auto* seed = app.add_subcommand("seed-demo", "create the demo league once; writes its credentials to --out (mode 0600)");
   seed->add_option("--out", out_file, "credentials file of key = value lines")->required();
 
-  CLI11_PARSE(app, argc, argv);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    // --help answers 0; a command line that does not parse is a usage error: 2, as documented.
+    return app.exit(e) == 0 ? 0 : 2;
+  }
 
   ludo::Settings settings("LUDO_ACCOUNT_");
   std::string error;
@@ -149,7 +155,7 @@ int main(int argc, char** argv) {
       if (what == "plans") {
         std::printf("id\tname\tamount\tpool\n");
         for (const auto& p : config->league.plans) {
-          std::printf("%lld\t%s\t%s\t%s\n", static_cast<long long>(p.id), p.name.c_str(), acc::FormatMoney(p.amount).c_str(), p.pool.c_str());
+          std::printf("%s\n", acc::ListingRow({std::to_string(p.id), p.name, acc::FormatMoney(p.amount), p.pool}).c_str());
         }
       } else if (what == "members") {
         PrintRows(*store, "id\tlogin_id\tname\tsponsor\tactive\tplan\tjoined_at",

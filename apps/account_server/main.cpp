@@ -12,6 +12,8 @@
 #include "server/account/api.h"
 #include "server/account/config.h"
 #include "server/account/crypto.h"
+#include "server/account/work/dispatcher.h"
+#include "server/account/work/worker_pool.h"
 #include "server/common/logging.h"
 
 namespace {
@@ -38,7 +40,12 @@ int main(int argc, char** argv) {
   app.add_option("--threads", threads, "I/O threads; setting threads");
   app.add_option("--log-level", log_level, "trace, debug, info, warn, error or off; setting log_level");
   app.add_option("--port-file", port_file, "write the bound port to this file once listening");
-  CLI11_PARSE(app, argc, argv);
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    // --help answers 0; a command line that does not parse is a usage error: 2, as documented.
+    return app.exit(e) == 0 ? 0 : 2;
+  }
 
   ludo::Settings settings("LUDO_ACCOUNT_");
   std::string error;
@@ -66,6 +73,10 @@ int main(int argc, char** argv) {
       return 2;
     }
     config->server.api_secret = *text;
+    if (std::string why = ludo::account::CheckApiSecret(*text); !why.empty()) {
+      std::fprintf(stderr, "ludo-account-server: %s\n", why.c_str());
+      return 2;
+    }
   }
   if (config->server.api_secret.empty()) {
     std::fprintf(stderr, "ludo-account-server: no API secret (set api_secret_file, --secret-file or %s)\n",
@@ -96,16 +107,25 @@ int main(int argc, char** argv) {
 
   ludo::account::League league(*opened, *config);
   ludo::account::Api api(league, *config);
+  // Hashing and store calls run on these workers, never on the I/O threads; each lane's queue is
+  // bounded and a full one is answered 503 at once.
+  ludo::account::WorkerPool hash_lane(config->server.hash_workers, static_cast<std::size_t>(config->server.hash_queue));
+  ludo::account::WorkerPool store_lane(config->server.store_workers, static_cast<std::size_t>(config->server.store_queue));
+  ludo::account::Dispatcher dispatcher(api, hash_lane, store_lane);
   ludo::account::HttpLimits limits;
   limits.max_body_bytes = static_cast<std::size_t>(config->server.max_body_bytes);
+  limits.max_connections = static_cast<std::size_t>(config->server.max_connections);
   ludo::account::HttpServer server(config->server.listen_host, config->server.listen_port, limits,
-                                   [&api](const auto& req, const auto& peer) { return api.Handle(req, peer); });
+                                   [&dispatcher](auto req, const auto& peer, auto reply) {
+                                     dispatcher(std::move(req), peer, std::move(reply));
+                                   });
   sigset_t stop_signals = BlockStopSignals();  // before any thread starts, so all of them inherit it
   if (!server.Listen(&error)) {
     spdlog::critical("{}", error);
     return 1;
   }
-  spdlog::info("listening on {}:{} with {} threads", config->server.listen_host, server.port(), config->server.threads);
+  spdlog::info("listening on {}:{} with {} I/O threads, {} hashing and {} store workers", config->server.listen_host,
+               server.port(), config->server.threads, config->server.hash_workers, config->server.store_workers);
   if (!port_file.empty()) {
     std::string tmp = port_file + ".tmp";
     { std::ofstream(tmp) << server.port() << "\n"; }
@@ -119,5 +139,8 @@ int main(int argc, char** argv) {
   });
   server.Run(config->server.threads);
   waiter.join();
+  // Before the server's sockets go: running work ends, queued work is dropped with its connections.
+  hash_lane.Shutdown();
+  store_lane.Shutdown();
   return 0;
 }

@@ -16,6 +16,9 @@
 #ifdef LUDO_HAVE_MULTIPLAYER_SCENE
 #include "scenes/multiplayer/multiplayer_scene.h"
 #endif
+#ifdef LUDO_HAVE_MENUS_SCENE
+#include "scenes/menus/menus_scene.h"
+#endif
 
 namespace ludo {
 
@@ -33,6 +36,9 @@ const char* RegisterAllScenes(SceneManager& scenes) {
 #endif
 #ifdef LUDO_HAVE_MULTIPLAYER_SCENE
   RegisterMultiplayerScenes(scenes);
+#endif
+#ifdef LUDO_HAVE_MENUS_SCENE
+  RegisterMenusScene(scenes);
 #endif
   // Whatever has no design of its own yet gets a plain screen with a way back.
   RegisterPlaceholderScenes(scenes);

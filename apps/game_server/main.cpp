@@ -11,6 +11,7 @@
 #include "server/common/logging.h"
 #include "server/game/game_config.h"
 #include "server/game/game_server.h"
+#include "server/game/ludo/ludo_extension.h"
 #include "server/game/test_extension.h"
 
 int main(int argc, char** argv) {
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
 
   ludo::game::ExtensionRegistry extensions{
       {"test", ludo::game::MakeTestExtension},
+      {"ludo", [] { return ludo::online::MakeLudoExtension(); }},
   };
   auto server = ludo::game::GameServer::Create(config, extensions, &error);
   if (!server) {

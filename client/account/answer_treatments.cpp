@@ -8,6 +8,9 @@ TransferOutcome OutcomeOf(const HttpResponse& response) {
   return TransferOutcome::kAnswered;
 }
 
-void ToastAnswer(const HttpResponse& response) { MessageManager::Show(response.body); }
+void ToastAnswer(const HttpResponse& response) {
+  if (EndSessionIfRefused(response)) return;
+  MessageManager::Show(response.body);
+}
 
 }  // namespace ludo

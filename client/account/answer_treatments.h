@@ -9,6 +9,10 @@
 //                   shows is the screen's business (the reader's description comes back).
 //   toast answer    the answer text, as received, as a toast, whatever the transfer outcome.
 //
+// A refused session token (session_refusal.h) comes first in every treatment: the member goes back
+// to "Login" with its toast, and the treatment shows nothing of its own (a record answer returns
+// false, a success answer kRefused).
+//
 // Toasts go to MessageManager, the notice to NoRecordFound; both do nothing when the scene has none.
 #pragma once
 
@@ -17,6 +21,7 @@
 #include <string>
 
 #include "client/account/json_record.h"
+#include "client/account/session_refusal.h"
 #include "client/shell/message_manager.h"
 #include "client/shell/no_record_found.h"
 #include "platform/http_client.h"
@@ -38,6 +43,7 @@ inline bool IsSuccess(const std::string& success) { return success == "true"; }
 // screen was filled.
 template <JsonRecord T>
 bool RecordAnswer(const HttpResponse& response, const std::function<bool(const T&)>& fill) {
+  if (EndSessionIfRefused(response)) return false;
   if (OutcomeOf(response) != TransferOutcome::kAnswered) {
     NoRecordFound::Show();
     return false;
@@ -57,6 +63,7 @@ enum class SuccessOutcome { kSucceeded, kRefused, kUnreadable };
 // not be read.
 template <JsonRecord T>
 SuccessOutcome SuccessAnswer(const HttpResponse& response, T* record, std::string* error) {
+  if (EndSessionIfRefused(response)) return SuccessOutcome::kRefused;
   std::optional<T> read = ReadRecord<T>(response.body, error);
   if (!read) return SuccessOutcome::kUnreadable;
   *record = std::move(*read);

@@ -80,5 +80,40 @@ TEST(AnswerTreatmentsTest, ToastAnswerShowsTheTextWhateverTheOutcome) {
   EXPECT_EQ(bed.Toasts(), (std::vector<std::string>{"Ticket sent", "<h1>500</h1>", ""}));
 }
 
+TEST(AnswerTreatmentsTest, ARefusedSessionTokenEndsTheSessionInEveryTreatment) {
+  using Treat = std::function<void(const HttpResponse&)>;
+  const std::pair<const char*, Treat> treatments[] = {
+      {"record", [](const HttpResponse& a) { EXPECT_FALSE(RecordAnswer<Reply>(a, [](const Reply&) { return true; })); }},
+      {"success",
+       [](const HttpResponse& a) {
+         Reply reply;
+         std::string error;
+         EXPECT_EQ(SuccessAnswer(a, &reply, &error), SuccessOutcome::kRefused);
+       }},
+      {"toast", [](const HttpResponse& a) { ToastAnswer(a); }},
+  };
+  for (const auto& [name, treat] : treatments) {
+    AccountTestBed bed;
+    bed.runtime.runtime().scenes().Register("Login", [](Scene&) { MessageManager::CreateIn(*GameObject::Create("Login")); });
+    SessionToken::Set("expired");
+    treat(Answer(401, "The session token is unknown or expired"));
+    EXPECT_TRUE(bed.Toasts().empty()) << name << ": the screen shows nothing of its own";
+    EXPECT_FALSE(bed.NoticeShown()) << name;
+    EXPECT_FALSE(SessionToken::Has()) << name;
+    bed.runtime.Step(2);
+    EXPECT_EQ(bed.SceneName(), "Login") << name;
+    EXPECT_EQ(bed.Toasts(), (std::vector<std::string>{kSessionEnded})) << name;
+
+    // Other statuses, and a 401 with no session held, are treated as before.
+    AccountTestBed again;
+    SessionToken::Set("fresh");
+    treat(Answer(403, R"({"success":"false","message":"no"})"));
+    SessionToken::Clear();
+    treat(Answer(401, R"({"success":"false","message":"no"})"));
+    again.runtime.Step();
+    EXPECT_EQ(again.SceneName(), "Screen") << name;
+  }
+}
+
 }  // namespace
 }  // namespace ludo

@@ -77,9 +77,9 @@ void LoginManager::StartLogin(std::string accountId, std::string password) {
 }
 
 Routine LoginManager::LoginRoutine(std::string accountId, std::string password) {
+  // The credentials go in a form body, never in the address (which proxies and logs keep).
   HttpRequest request =
-      QueryPost(GameURL::loginUrl + Query({{"userid", accountId}, {"password", password}}), GameURL::secretKey,
-                Member::kNone);
+      FormPost(GameURL::loginUrl, {{"userid", accountId}, {"password", password}}, GameURL::secretKey, Member::kNone);
   HttpResponse answer;
   co_await Transfer(std::move(request), &answer);
   if (OutcomeOf(answer) != TransferOutcome::kAnswered) {
@@ -91,7 +91,7 @@ Routine LoginManager::LoginRoutine(std::string accountId, std::string password) 
   std::string error;
   switch (SuccessAnswer(answer, &data, &error)) {
     case SuccessOutcome::kSucceeded:
-      SessionToken::Set(std::move(data.token));
+      SessionToken::Set(std::move(data.token), GameURL::loginUrl);
       if (Runtime* runtime = Runtime::Current()) runtime->scenes().LoadScene(SceneNames::kLobby);
       break;
     case SuccessOutcome::kRefused:
@@ -128,14 +128,15 @@ void LoginManager::OnSignUp() {
 Routine LoginManager::SignUpRoutine(std::string username, std::string password, std::string firstname,
                                     std::string lastname, std::string mobile, std::string email,
                                     std::string sponsorId) {
-  HttpRequest request = QueryPost(GameURL::signUpURL + Query({{"username", username},
-                                                              {"sponser_id", sponsorId},
-                                                              {"firstname", firstname},
-                                                              {"lastname", lastname},
-                                                              {"password", password},
-                                                              {"email", email},
-                                                              {"mobile", mobile}}),
-                                  GameURL::secretKey, Member::kNone);
+  HttpRequest request = FormPost(GameURL::signUpURL,
+                                 {{"username", username},
+                                  {"sponser_id", sponsorId},
+                                  {"firstname", firstname},
+                                  {"lastname", lastname},
+                                  {"password", password},
+                                  {"email", email},
+                                  {"mobile", mobile}},
+                                 GameURL::secretKey, Member::kNone);
   HttpResponse answer;
   co_await Transfer(std::move(request), &answer);
   LoadSignUpData data;

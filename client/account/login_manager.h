@@ -1,17 +1,17 @@
 // LoginManager: the controller of the "Login" screen, with its login form and its registration form.
 //
 // Login (guestButton): the account id and the password must not be empty ("Enter username", "Enter
-// Password"); UserData.username becomes the id typed, whatever the answer; a query post to
-// GameURL.loginUrl + "?userid=<id>&password=<password>" follows. A failed transfer or a status error
+// Password"); UserData.username becomes the id typed, whatever the answer; a form post of "userid"
+// and "password" to GameURL.loginUrl follows (the credentials never travel in the address). A failed transfer or a status error
 // shows "API error please check"; an answer whose `success` is exactly "true" keeps the session token
-// of the answer in memory (SessionToken) and loads "Lobby"; any other answer shows its `message`; an
+// of the answer in memory (SessionToken, bound to the login address's origin) and loads "Lobby"; any other answer shows its `message`; an
 // unreadable answer shows the JSON reader's description. Each press sends a new request.
 //
 // Registration (signUpButton): the checks below, in order, the first failing one shown as a toast:
 //   user name empty "enter username"; 4 characters or fewer "Username should be of more character!";
 //   password empty "enter password"; password and confirmation differ "Password should be same";
 //   first name empty "enter firstname"; terms not accepted "Check T&C".
-// Then a query post to GameURL.signUpURL with username, sponser_id, firstname, lastname, password,
+// Then a form post to GameURL.signUpURL with username, sponser_id, firstname, lastname, password,
 // email and mobile, the texts as typed. On `success` "true" the session record takes the assigned
 // `Data.userid`, `Data.uid` and `Data.amount`, and the login above runs with that id and the password
 // typed. A refusal shows `message`; an unreadable answer shows nothing and changes nothing.

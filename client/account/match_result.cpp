@@ -7,6 +7,7 @@
 #include "client/account/json_record.h"
 #include "client/account/local_date_time.h"
 #include "client/account/request_shapes.h"
+#include "client/account/session_refusal.h"
 #include "client/account/transfer.h"
 #include "client/match/user_data.h"
 #include "client/shell/message_manager.h"
@@ -41,6 +42,7 @@ Routine MatchResult::OnPlayerWinAPI(std::string username, bool isWinner, std::st
                            {"tableno", username + LocalDateTime::Now()}});
   HttpResponse answer;
   co_await Transfer(QueryPost(std::move(url), secretKey, Member::kNamed), &answer);
+  if (EndSessionIfRefused(answer)) co_return;
   std::optional<LoadData> data = ReadRecord<LoadData>(answer.body);
   if (!data) co_return;
   MessageManager::Show(data->message);

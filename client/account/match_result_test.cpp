@@ -33,8 +33,8 @@ TEST_F(MatchResultTest, ReportsTheResultOnTheDemoServerAfterOneFrame) {
     const char* query;
   };
   const Case cases[] = {
-      {true, "?username=LL100002&status=1&Gamestatus=Winner&tableno=LL10000212/22/2026%2021:05:09"},
-      {false, "?username=LL100002&status=2&Gamestatus=Loser&tableno=LL10000212/22/2026%2021:05:09"},
+      {true, "?username=LL100002&status=1&Gamestatus=Winner&tableno=LL10000212%2F22%2F2026%2021%3A05%3A09"},
+      {false, "?username=LL100002&status=2&Gamestatus=Loser&tableno=LL10000212%2F22%2F2026%2021%3A05%3A09"},
   };
   for (const Case& c : cases) {
     AccountTestBed bed;
@@ -48,8 +48,20 @@ TEST_F(MatchResultTest, ReportsTheResultOnTheDemoServerAfterOneFrame) {
     EXPECT_EQ(sent.url_as_sent, std::string("http://demo.test/api/AccountAPI/Game_Result") + c.query);
     EXPECT_EQ(sent.request.method, HttpMethod::kPost);
     EXPECT_EQ(AccountTestBed::Header(sent, "SecretKey"), AccountTestBed::kSecret);
-    EXPECT_EQ(AccountTestBed::Header(sent, "Authorization"), "Bearer tok");
+    EXPECT_EQ(AccountTestBed::Header(sent, "Authorization"), std::nullopt)
+        << "demo.test is not the origin that issued the token";
   }
+}
+
+TEST_F(MatchResultTest, CarriesTheTokenWhenTheDemoAddressIsTheIssuingServer) {
+  AccountTestBed bed;
+  bed.settings.demoAccountBaseUrl = AccountTestBed::kBase;
+  UserData::username = "LL100002";
+  SessionToken::Set("tok");
+  MatchResult::CallApi(*bed.host(), true);
+  bed.runtime.Step();
+  ASSERT_EQ(bed.http.sent().size(), 1u);
+  EXPECT_EQ(AccountTestBed::Header(bed.http.sent()[0], "Authorization"), "Bearer tok");
 }
 
 TEST_F(MatchResultTest, ShowsTheMessageAndLoadsTheLobbyTwoSecondsAfterTheAnswer) {

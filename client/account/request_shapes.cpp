@@ -21,7 +21,7 @@ HttpRequest Base(HttpMethod method, std::string url, const std::string& secret, 
   request.method = method;
   request.url = std::move(url);
   request.headers.push_back({"SecretKey", secret});
-  if (member == Member::kNamed && SessionToken::Has()) {
+  if (member == Member::kNamed && SessionToken::GoesTo(request.url)) {
     request.headers.push_back({"Authorization", "Bearer " + SessionToken::Get()});
   }
   return request;
@@ -29,13 +29,32 @@ HttpRequest Base(HttpMethod method, std::string url, const std::string& secret, 
 
 }  // namespace
 
+std::string QueryEncode(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size());
+  for (char ch : text) {
+    auto c = static_cast<unsigned char>(ch);
+    bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+                c == '_' || c == '~';
+    if (keep) {
+      out.push_back(ch);
+    } else {
+      out.push_back('%');
+      out.push_back(kHex[c >> 4]);
+      out.push_back(kHex[c & 0x0F]);
+    }
+  }
+  return out;
+}
+
 std::string Query(const QueryPairs& pairs) {
   std::string out;
   for (const auto& [key, value] : pairs) {
     out += out.empty() ? "?" : "&";
-    out += key;
+    out += QueryEncode(key);
     out += '=';
-    out += value;
+    out += QueryEncode(value);
   }
   return out;
 }

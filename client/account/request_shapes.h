@@ -6,16 +6,18 @@
 //   form post    POST    body fields       Cache-Control: no-cache, Content-Type: form,   the fields, form-encoded
 //                                          SecretKey
 //
-// Query values are put into the URL as they are (Query() below); the HTTP client percent-encodes
-// only what a URL cannot carry (a space becomes %20) and leaves "&", "=", "/" and ":" alone. Form
-// fields are application/x-www-form-urlencoded, an empty value sent as "name=".
+// Query keys and values are percent-encoded (Query() below): every byte but letters, digits and
+// "-._~" is written as %XX, a space as %20, so "&", "=", "#", "+" and "%" inside a value reach the
+// server as the member typed them. Form fields are application/x-www-form-urlencoded, an empty value
+// sent as "name=".
 //
 // Every shape takes the secret for its "SecretKey" header, and whether the request names a member:
 // a member's request also carries "Authorization: Bearer <token>" of the session (SessionToken),
-// when there is one. Nothing here logs.
+// when there is one and the request goes to the origin that issued it. Nothing here logs.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -29,8 +31,12 @@ using FormFields = std::vector<std::pair<std::string, std::string>>;
 // Whether a request names the member and so carries the session token.
 enum class Member { kNone, kNamed };
 
-// "?" and the pairs "key=value" joined by "&", in order, values unescaped; empty for no pairs.
+// "?" and the pairs "key=value" joined by "&", in order, keys and values percent-encoded; empty for
+// no pairs.
 std::string Query(const QueryPairs& pairs);
+
+// `text` percent-encoded for a query: letters, digits and "-._~" as they are, every other byte %XX.
+std::string QueryEncode(std::string_view text);
 
 HttpRequest ReadRequest(std::string url, const std::string& secret, Member member);
 HttpRequest QueryPost(std::string url, const std::string& secret, Member member);

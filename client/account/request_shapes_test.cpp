@@ -22,6 +22,7 @@ namespace ludo {
 namespace {
 
 using Received = testing::ScriptedHttpServer::Received;
+using testing::ScriptedHttpServer;
 
 class Host : public Component {};
 
@@ -106,16 +107,31 @@ TEST_F(RequestShapesTest, OnlyAMembersRequestCarriesTheSessionToken) {
   const std::string url = server_.Url("/api/Token");
   EXPECT_EQ(Header(RoundTrip(QueryPost(url, "K", Member::kNamed)), "authorization"), std::nullopt)
       << "no token before a login";
-  SessionToken::Set("tok-123");
+  SessionToken::Set("tok-123", server_.Url("/api/AccountAPI"));
   EXPECT_EQ(Header(RoundTrip(QueryPost(url, "K", Member::kNamed)), "authorization"), "Bearer tok-123");
   EXPECT_EQ(Header(RoundTrip(ReadRequest(url, "K", Member::kNamed)), "authorization"), "Bearer tok-123");
   EXPECT_EQ(Header(RoundTrip(QueryPost(url, "K", Member::kNone)), "authorization"), std::nullopt);
 }
 
-TEST_F(RequestShapesTest, QueryValuesGoUnescapedExceptWhatAUrlCannotCarry) {
+TEST_F(RequestShapesTest, QueryValuesArrivePercentEncoded) {
   Received got = RoundTrip(ReadRequest(
-      server_.Url("/api/User/UserDetails" + Query({{"userid", "LL 100"}, {"next", "a/b:c=d"}})), "K", Member::kNone));
-  EXPECT_EQ(got.target, "/api/User/UserDetails?userid=LL%20100&next=a/b:c=d");
+      server_.Url("/api/User/UserDetails" + Query({{"userid", "LL 100"}, {"next", "a/b:c=d&e#f%41+"}})), "K", Member::kNone));
+  EXPECT_EQ(got.target, "/api/User/UserDetails?userid=LL%20100&next=a%2Fb%3Ac%3Dd%26e%23f%2541%2B");
+}
+
+TEST_F(RequestShapesTest, TheTokenGoesOnlyToTheOriginThatIssuedIt) {
+  ScriptedHttpServer elsewhere;
+  SessionToken::Set("tok-9", server_.Url("/api/AccountAPI"));
+  EXPECT_EQ(Header(RoundTrip(ReadRequest(server_.Url("/api/Dashboard/Details"), "K", Member::kNamed)), "authorization"),
+            "Bearer tok-9");
+  std::optional<HttpResponse> got;
+  host_->StartRoutine(Send(QueryPost(elsewhere.Url("/api/AccountAPI/Game_Result"), "K", Member::kNamed), &got));
+  while (!got) {
+    runtime_.Step();
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  ASSERT_EQ(elsewhere.received().size(), 1u);
+  EXPECT_EQ(elsewhere.received()[0].headers.count("authorization"), 0u) << "another server, another origin";
 }
 
 TEST_F(RequestShapesTest, ABase64FormFieldDecodesToTheSameText) {
@@ -127,9 +143,10 @@ TEST_F(RequestShapesTest, ABase64FormFieldDecodesToTheSameText) {
   EXPECT_EQ(testing::FormDecode(got.body.substr(amp + std::string("&image=").size())), base64);
 }
 
-TEST(QueryTest, JoinsPairsInOrderWithValuesAsTheyAre) {
+TEST(QueryTest, JoinsPairsInOrderWithEveryReservedByteEncoded) {
   EXPECT_EQ(Query({}), "");
-  EXPECT_EQ(Query({{"userid", "a&b"}, {"password", ""}}), "?userid=a&b&password=");
+  EXPECT_EQ(Query({{"userid", "a&b"}, {"password", ""}}), "?userid=a%26b&password=");
+  EXPECT_EQ(QueryEncode("p&ss=1 x#y%41+ü~._-"), "p%26ss%3D1%20x%23y%2541%2B%C3%BC~._-");
 }
 
 TEST(SetHeaderTest, ReplacesAHeaderOfTheSameNameInAnyCase) {

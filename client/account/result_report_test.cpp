@@ -48,7 +48,8 @@ TEST_F(ResultReportTest, LeavingARunningMatchReportsALossThenReturnsToTheLobby) 
             0u)
       << sent.request.url;
   EXPECT_EQ(AccountTestBed::Header(sent, "SecretKey"), AccountTestBed::kSecret);
-  EXPECT_EQ(AccountTestBed::Header(sent, "Authorization"), "Bearer tok");
+  EXPECT_EQ(AccountTestBed::Header(sent, "Authorization"), std::nullopt)
+      << "the demo server here is not the origin that issued the token";
   bed_.runtime.Advance(3);
   EXPECT_EQ(bed_.SceneName(), "Match") << "no lobby before the answer";
   bed_.http.QueueAnswer(FakeHttpClient::Answer(200, R"({"message":"Your match result is recorded"})"));

@@ -1,8 +1,13 @@
 #include "client/shell/message_manager.h"
 
+#include <cstdint>
+#include <optional>
+#include <utility>
+
 #include "client/util/delayed.h"
 #include "client/util/interpolate.h"
 #include "engine/game_object.h"
+#include "engine/runtime.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 
@@ -10,12 +15,42 @@ namespace ludo {
 
 MessageManager* MessageManager::instance_ = nullptr;
 
+namespace {
+
+// A toast waiting for the next scene, with the scene generation it was asked in.
+struct CarriedToast {
+  std::string message;
+  std::uint64_t askedIn = 0;
+};
+std::optional<CarriedToast>& Carried() {
+  static std::optional<CarriedToast> toast;
+  return toast;
+}
+std::uint64_t SceneGeneration() {
+  Runtime* runtime = Runtime::Current();
+  return runtime ? runtime->scenes().generation() : 0;
+}
+
+}  // namespace
+
 void MessageManager::OnDestroy() {
   if (instance_ == this) instance_ = nullptr;
 }
 
 void MessageManager::Show(const std::string& message) {
   if (instance_) instance_->ShowMessage(message);
+}
+
+void MessageManager::ShowInNextScene(std::string message) {
+  Carried() = CarriedToast{std::move(message), SceneGeneration()};
+}
+
+void MessageManager::Start() {
+  // Only a manager of a later scene shows it: the one that asked is on its way out.
+  if (!Carried() || SceneGeneration() <= Carried()->askedIn) return;
+  std::string message = std::move(Carried()->message);
+  Carried().reset();
+  ShowMessage(message);
 }
 
 void MessageManager::ShowMessage(const std::string& message) {

@@ -32,11 +32,16 @@ class MessageManager : public Component {
   // ShowMessage on the registered manager; nothing without one.
   static void Show(const std::string& message);
 
+  // Shows `message` as soon as the next manager starts (a toast for a screen about to be loaded,
+  // such as "Login" after the session ended). A later call replaces an earlier one not yet shown.
+  static void ShowInNextScene(std::string message);
+
   // Builds a manager with its container and template under `root` (the scene's root object).
   static MessageManager* CreateIn(GameObject& root);
 
  protected:
   void OnEnable() override { instance_ = this; }
+  void Start() override;
   void OnDestroy() override;
 };
 

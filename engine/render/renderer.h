@@ -31,6 +31,9 @@ class Renderer {
   virtual void DrawText(std::string_view text, const Rect& rect, float size, Color color, TextAlign align,
                         bool bold) = 0;
   virtual void EndFrame() = 0;
+  // Limits later drawing to `rect` (canvas units) until the next call; null draws everywhere again.
+  // A frame starts unclipped. A renderer that cannot clip ignores it (the default).
+  virtual void SetClipRect(const Rect* rect) { (void)rect; }
 
   // The pixels of the last finished frame; false when this renderer keeps none.
   virtual bool ReadPixels(RgbaImage* out) = 0;

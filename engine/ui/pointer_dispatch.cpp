@@ -1,8 +1,11 @@
 #include "engine/ui/pointer_dispatch.h"
 
+#include <cmath>
+
 #include "engine/draw_order.h"
 #include "engine/runtime.h"
 #include "engine/ui/button.h"
+#include "engine/ui/drag_handler.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/input_field.h"
 
@@ -15,6 +18,20 @@ T* NearestUp(GameObject* object) {
     if (auto* t = o->GetComponent<T>()) return t;
   }
   return nullptr;
+}
+
+DragHandler* HandlerAt(Runtime& runtime, Vec2 point) {
+  for (GameObject* o = HitTest(runtime, point); o; o = o->parent()) {
+    for (const auto& c : o->components()) {
+      if (auto* handler = dynamic_cast<DragHandler*>(c.get()); handler && c->isActiveAndEnabled()) return handler;
+    }
+  }
+  return nullptr;
+}
+
+float Distance(Vec2 a, Vec2 b) {
+  const float dx = a.x - b.x, dy = a.y - b.y;
+  return std::sqrt(dx * dx + dy * dy);
 }
 
 }  // namespace
@@ -40,10 +57,36 @@ void DispatchInput(Runtime& runtime, const std::vector<InputEvent>& events) {
     switch (e.kind) {
       case InputEvent::Kind::kPointerDown:
         input.pressed = HitTest(runtime, e.position);
+        input.held = true;
+        input.dragging = false;
+        input.pressPosition = input.lastPosition = e.position;
+        break;
+      case InputEvent::Kind::kPointerMove: {
+        if (!input.held) break;
+        // A drag starts from the press point, so what is dragged follows the pointer exactly.
+        if (!input.dragging && Distance(e.position, input.pressPosition) > DragHandler::kDragThreshold) {
+          input.dragging = true;
+          input.lastPosition = input.pressPosition;
+        }
+        const Vec2 step{e.position.x - input.lastPosition.x, e.position.y - input.lastPosition.y};
+        input.lastPosition = e.position;
+        if (!input.dragging) break;
+        // The handler under the press point: the list stays where it is while its rows move.
+        if (DragHandler* handler = HandlerAt(runtime, input.pressPosition)) handler->OnDrag(step);
+        break;
+      }
+      case InputEvent::Kind::kWheel:
+        if (DragHandler* handler = HandlerAt(runtime, e.position)) handler->OnScroll(e.delta);
         break;
       case InputEvent::Kind::kPointerUp: {
+        const bool dragged = std::exchange(input.dragging, false);
+        input.held = false;
         GameObject* hit = HitTest(runtime, e.position);
         GameObject* pressed = std::exchange(input.pressed, nullptr);
+        if (dragged) {
+          if (DragHandler* handler = HandlerAt(runtime, input.pressPosition)) handler->OnEndDrag();
+          break;
+        }
         if (!hit || hit != pressed) break;
         if (auto* field = NearestUp<InputField>(hit); field && !field->readOnly) {
           field->Focus();

@@ -6,6 +6,7 @@
 #include "engine/game_object.h"
 #include "engine/testing/test_runtime.h"
 #include "engine/ui/button.h"
+#include "engine/ui/drag_handler.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 
@@ -82,6 +83,54 @@ TEST_F(DispatchTest, AHigherSortingOrderIsDrawnAndHitAboveLaterRoots) {
   std::vector<std::string> order;
   VisitInDrawOrder(rt.runtime(), [&order](GameObject& o) { order.push_back(o.name()); });
   EXPECT_EQ(order, (std::vector<std::string>{"Screen", "Panel", "Overlay"}));
+}
+
+
+// A dragged surface that records what it was told.
+class Surface : public Component, public DragHandler {
+ public:
+  Vec2 dragged, scrolled;
+  int ends = 0;
+  void OnDrag(Vec2 d) override { dragged = {dragged.x + d.x, dragged.y + d.y}; }
+  void OnEndDrag() override { ++ends; }
+  void OnScroll(Vec2 d) override { scrolled = {scrolled.x + d.x, scrolled.y + d.y}; }
+};
+
+TEST_F(DispatchTest, AHeldPointerDragsTheSurfaceBelowItAndClicksNothing) {
+  int clicks = 0;
+  GameObject* row = MakeButton("Row", {0, 0, 200, 100}, &clicks);
+  GameObject* list = GameObject::Create("List");
+  list->transform().Stretch();
+  row->SetParent(list);
+  auto* surface = list->AddComponent<Surface>();
+  Input& in = rt.runtime().input();
+  using K = InputEvent::Kind;
+
+  // A small wobble is still a click.
+  in.Push({K::kPointerDown, {50, 50}, {}});
+  in.Push({K::kPointerMove, {55, 56}, {}});
+  in.Push({K::kPointerUp, {55, 56}, {}});
+  rt.Step();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(surface->dragged.y, 0) << "below the threshold nothing is dragged";
+
+  // A long move drags by every step, and the release is not a click.
+  in.Push({K::kPointerDown, {50, 50}, {}});
+  in.Push({K::kPointerMove, {50, 40}, {}});
+  in.Push({K::kPointerMove, {50, 20}, {}});
+  in.Push({K::kPointerMove, {50, 90}, {}});
+  in.Push({K::kPointerUp, {50, 90}, {}});
+  rt.Step();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FLOAT_EQ(surface->dragged.y, 40) << "the surface follows the pointer from where it was pressed";
+  EXPECT_EQ(surface->ends, 1);
+
+  // Moves without a press, and the wheel over the row, reach the surface as scrolls only.
+  in.Push({K::kPointerMove, {50, 300}, {}});
+  in.Push({K::kWheel, {50, 50}, {}, {0, -80}});
+  rt.Step();
+  EXPECT_FLOAT_EQ(surface->dragged.y, 40);
+  EXPECT_FLOAT_EQ(surface->scrolled.y, -80);
 }
 
 }  // namespace

@@ -6,9 +6,14 @@
 #include <cctype>
 #include <map>
 #include <mutex>
+#include <string_view>
+
+#include "platform/url_origin.h"
 
 namespace ludo {
 namespace {
+
+constexpr int kMaxRedirects = 10;
 
 void InitCurlOnce() {
   static std::once_flag once;
@@ -35,6 +40,8 @@ struct Transfer {
   char error_buffer[CURL_ERROR_SIZE] = {};
   std::optional<HttpResponse> answer;  // set when the transfer has ended
   bool announced = false;              // the answer has been seen by a Poll()
+  std::string url;                     // the address of the current hop
+  int redirects = 0;                   // hops followed so far
 
   ~Transfer() { Release(nullptr); }
 
@@ -140,12 +147,13 @@ class CurlHttpClient : public HttpClient {
     CURL* easy = curl_easy_init();
     if (!easy) return "out of memory";
     transfer->easy = easy;
-    std::string url = UrlAsSent(request.url);
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    transfer->url = UrlAsSent(request.url);
+    curl_easy_setopt(easy, CURLOPT_URL, transfer->url.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 30L);
+    // Redirects are followed here, hop by hop, and only within the origin the request was made for:
+    // its headers (the API secret, a session token) must never reach another host or go out over
+    // plain http after https.
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
     curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headers);
@@ -162,15 +170,51 @@ class CurlHttpClient : public HttpClient {
     return {};
   }
 
+  // Follows a redirect answer within the same origin; returns false when there is none to follow.
+  // `refused` gets why a redirect elsewhere was not followed.
+  bool FollowRedirect(Transfer* transfer, long status, std::string* refused) {
+    if (status != 301 && status != 302 && status != 303 && status != 307 && status != 308) return false;
+    char* location = nullptr;
+    curl_easy_getinfo(transfer->easy, CURLINFO_REDIRECT_URL, &location);
+    if (!location || !*location) return false;
+    std::string next = location;
+    if (!SameOrigin(transfer->url, next)) {
+      *refused = "a redirect to another origin was not followed (" + UrlOrigin(next) + ")";
+      return false;
+    }
+    if (++transfer->redirects > kMaxRedirects) {
+      *refused = "too many redirects";
+      return false;
+    }
+    curl_multi_remove_handle(multi_, transfer->easy);
+    transfer->url = next;
+    transfer->received.clear();
+    curl_easy_setopt(transfer->easy, CURLOPT_URL, transfer->url.c_str());
+    long method_is_post = 0;
+    char* method = nullptr;
+    curl_easy_getinfo(transfer->easy, CURLINFO_EFFECTIVE_METHOD, &method);
+    method_is_post = method && std::string_view(method) == "POST";
+    // As browsers do: 303 always, 301 and 302 after a POST, go on as a GET without the body.
+    if (status == 303 || (method_is_post && (status == 301 || status == 302))) {
+      curl_easy_setopt(transfer->easy, CURLOPT_HTTPGET, 1L);
+    }
+    return curl_multi_add_handle(multi_, transfer->easy) == CURLM_OK;
+  }
+
   void Finish(Transfer* transfer, CURLcode result) {
     HttpResponse response;
     long status = 0;
     curl_easy_getinfo(transfer->easy, CURLINFO_RESPONSE_CODE, &status);
+    std::string refused;
+    if (result == CURLE_OK && FollowRedirect(transfer, status, &refused)) return;
     response.status = static_cast<int>(status);
     response.body = std::move(transfer->received);
     if (result != CURLE_OK) {
       response.transfer_failed = true;
       response.error = transfer->error_buffer[0] ? transfer->error_buffer : curl_easy_strerror(result);
+    } else if (!refused.empty()) {
+      response.transfer_failed = true;
+      response.error = refused;
     } else if (status >= 400) {
       response.status_error = true;
       response.error = "HTTP status " + std::to_string(status);

@@ -61,6 +61,10 @@ ScriptedHttpServer::Reply Answer(ScriptedHttpServer& server, const ScriptedHttpS
     reply.status = 302;
     reply.headers = {{"Location", "/landed"}};
     reply.body = "";
+  } else if (got.target.rfind("/redirect-to?", 0) == 0) {
+    reply.status = 307;
+    reply.headers = {{"Location", got.target.substr(std::string("/redirect-to?").size())}};
+    reply.body = "";
   } else if (got.target == "/status/500") {
     reply = {500, R"({"success":"true"})", "application/json", {}};
   }
@@ -139,6 +143,30 @@ TEST_F(CurlHttpClientTest, RedirectIsFollowed) {
   EXPECT_EQ(response.status, 200);
   ASSERT_EQ(server_.received().size(), 2u);
   EXPECT_EQ(server_.received()[1].target, "/landed");
+}
+
+TEST_F(CurlHttpClientTest, RedirectsToAnotherOriginAreNotFollowed) {
+  ScriptedHttpServer elsewhere;
+  elsewhere.SetHandler([](const ScriptedHttpServer::Received&) { return ScriptedHttpServer::Reply{200, "taken", "text/plain", {}}; });
+  HttpRequest request;
+  request.method = HttpMethod::kPost;
+  request.url = server_.Url("/redirect-to?" + elsewhere.Url("/steal"));
+  request.headers = {{"SecretKey", "K"}, {"Authorization", "Bearer T"}};
+  request.body = "a=1";
+  HttpResponse response = RunOne(*client_, request);
+  EXPECT_TRUE(response.transfer_failed);
+  EXPECT_NE(response.error.find("another origin"), std::string::npos) << response.error;
+  EXPECT_TRUE(elsewhere.received().empty()) << "the secret and the token went to " << elsewhere.Url();
+  // Within the origin a 307 is followed and keeps its method, body and headers.
+  request.url = server_.Url("/redirect-to?" + server_.Url("/landed"));
+  response = RunOne(*client_, request);
+  EXPECT_EQ(response.status, 200);
+  auto got = server_.received();
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(got[2].target, "/landed");
+  EXPECT_EQ(got[2].method, "POST");
+  EXPECT_EQ(got[2].body, "a=1");
+  EXPECT_EQ(got[2].headers["secretkey"], "K");
 }
 
 TEST_F(CurlHttpClientTest, Status500SetsStatusFlagAndKeepsBody) {

@@ -51,6 +51,28 @@ bool SdlInput::Translate(const SDL_Event& event, Input& input) {
       input.Push({InputEvent::Kind::kPointerDown, CanvasFromFinger(f.x, f.y), {}});
       return true;
     }
+    case SDL_MOUSEMOTION: {
+      const SDL_MouseMotionEvent& m = event.motion;
+      if (m.which == SDL_TOUCH_MOUSEID) return true;
+      mouse_ = Vec2{static_cast<float>(m.x), static_cast<float>(m.y)};
+      if (m.state & SDL_BUTTON_LMASK) input.Push({InputEvent::Kind::kPointerMove, mouse_, {}});
+      return true;
+    }
+    case SDL_MOUSEWHEEL: {
+      const SDL_MouseWheelEvent& w = event.wheel;
+      if (w.which == SDL_TOUCH_MOUSEID) return true;
+      const float flip = w.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      // A wheel turned away from the member (y > 0) shows what lies above: the content moves down.
+      input.Push({InputEvent::Kind::kWheel, mouse_, {},
+                  Vec2{-w.preciseX * flip * kWheelStep, w.preciseY * flip * kWheelStep}});
+      return true;
+    }
+    case SDL_FINGERMOTION: {
+      const SDL_TouchFingerEvent& f = event.tfinger;
+      if (f.touchId == SDL_MOUSE_TOUCHID || finger_ != f.fingerId) return true;
+      input.Push({InputEvent::Kind::kPointerMove, CanvasFromFinger(f.x, f.y), {}});
+      return true;
+    }
     case SDL_FINGERUP: {
       const SDL_TouchFingerEvent& f = event.tfinger;
       if (f.touchId == SDL_MOUSE_TOUCHID || finger_ != f.fingerId) return true;

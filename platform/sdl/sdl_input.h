@@ -8,6 +8,9 @@
 // (and touches synthesized from the mouse) are dropped, so one press never arrives twice. Only the
 // left mouse button presses.
 //
+// Moves of the held left button or the followed finger become pointer moves; the wheel scrolls
+// kWheelStep canvas units a notch at the mouse's last position.
+//
 // Keys: Backspace (repeating), Return and keypad Enter, Tab, Escape and Android's Back. Text comes
 // from SDL_TEXTINPUT, UTF-8.
 #pragma once
@@ -27,12 +30,15 @@ Vec2 CanvasFromFinger(float x, float y);
 
 class SdlInput {
  public:
+  static constexpr float kWheelStep = 90;
+
   // Pushes onto `input` what `event` means to the engine. Returns false when the event asks the app
   // to quit (SDL_QUIT, or the window's close button), true otherwise.
   bool Translate(const SDL_Event& event, Input& input);
 
  private:
   std::optional<std::int64_t> finger_;  // the finger being followed
+  Vec2 mouse_;                          // the mouse's last position, canvas units
 };
 
 }  // namespace ludo

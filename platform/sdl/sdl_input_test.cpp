@@ -57,6 +57,30 @@ TEST_F(SdlInputTest, LeftMouseButtonPressesAtItsLogicalPosition) {
   EXPECT_EQ(events[1].position, (Vec2{361, 642}));
 }
 
+TEST_F(SdlInputTest, HeldMovesDragAndTheWheelScrollsWhereTheMouseIs) {
+  SDL_Event idle{};
+  idle.type = SDL_MOUSEMOTION;
+  idle.motion.x = 100;
+  idle.motion.y = 200;
+  SDL_Event held = idle;
+  held.motion.y = 260;
+  held.motion.state = SDL_BUTTON_LMASK;
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.y = 1;
+  wheel.wheel.preciseY = 1;
+  SDL_Event flipped = wheel;
+  flipped.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+  auto events = Feed({idle, held, wheel, flipped});
+  ASSERT_EQ(events.size(), 3u) << "a move without the button held is not a drag";
+  EXPECT_EQ(events[0].kind, Kind::kPointerMove);
+  EXPECT_EQ(events[0].position, (Vec2{100, 260}));
+  EXPECT_EQ(events[1].kind, Kind::kWheel);
+  EXPECT_EQ(events[1].position, (Vec2{100, 260}));
+  EXPECT_FLOAT_EQ(events[1].delta.y, SdlInput::kWheelStep) << "turned away from the member: content moves down";
+  EXPECT_FLOAT_EQ(events[2].delta.y, -SdlInput::kWheelStep);
+}
+
 TEST_F(SdlInputTest, FollowsTheFirstFingerOnlyAndDropsSynthesizedTwins) {
   auto events = Feed({
       Finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f),

@@ -70,6 +70,7 @@ SdlRenderer::~SdlRenderer() {
 
 void SdlRenderer::BeginFrame(Color clear) {
   frame_ready_ = false;
+  SDL_RenderSetClipRect(renderer_, nullptr);
   images_->Sweep();
   float sx = 1, sy = 1;
   SDL_RenderGetScale(renderer_, &sx, &sy);
@@ -148,7 +149,20 @@ void SdlRenderer::DrawText(std::string_view text, const Rect& rect, float size, 
   SDL_RenderCopyF(renderer_, rendered->texture, nullptr, &dst);
 }
 
+void SdlRenderer::SetClipRect(const Rect* rect) {
+  if (rect == nullptr) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  // Logical units, as every other call; SDL scales the clip with the canvas.
+  const int x = static_cast<int>(std::floor(rect->x)), y = static_cast<int>(std::floor(rect->y));
+  SDL_Rect clip{x, y, std::max(0, static_cast<int>(std::ceil(rect->x + rect->width)) - x),
+                std::max(0, static_cast<int>(std::ceil(rect->y + rect->height)) - y)};
+  SDL_RenderSetClipRect(renderer_, &clip);
+}
+
 void SdlRenderer::EndFrame() {
+  SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_RenderFlush(renderer_);
   frame_ready_ = true;
 }

@@ -53,6 +53,7 @@ class SdlRenderer final : public Renderer {
   void DrawText(std::string_view text, const Rect& rect, float size, Color color, TextAlign align,
                 bool bold) override;
   void EndFrame() override;
+  void SetClipRect(const Rect* rect) override;
 
   // The canvas area of the finished frame at the target's resolution (720 x 1280 offscreen; the
   // letterboxed area of a window), RGBA. False before the first EndFrame, after Present(), or when

@@ -85,13 +85,13 @@ TEST_F(LoginSceneTest, LoginFieldChecksComeFirstAndSendNothing) {
   }
 }
 
-TEST_F(LoginSceneTest, LoginSendsTheTypedValuesInTheQueryOfAnEmptyPost) {
+TEST_F(LoginSceneTest, LoginSendsTheTypedValuesInAFormBody) {
   LogIn("LL 100", "p&ss=w/rd");
   ASSERT_EQ(bed_.http.sent().size(), 1u);
   const auto& sent = bed_.http.sent()[0];
   EXPECT_EQ(sent.request.method, HttpMethod::kPost);
-  EXPECT_EQ(sent.url_as_sent, "http://accounts.test/api/AccountAPI?userid=LL%20100&password=p&ss=w/rd");
-  EXPECT_EQ(sent.request.body, "");
+  EXPECT_EQ(sent.url_as_sent, "http://accounts.test/api/AccountAPI");
+  EXPECT_EQ(sent.request.body, "userid=LL+100&password=p%26ss%3Dw%2Frd");
   EXPECT_EQ(sent.request.content_type, "application/x-www-form-urlencoded");
   EXPECT_EQ(AccountTestBed::Header(sent, "SecretKey"), AccountTestBed::kSecret);
   EXPECT_EQ(AccountTestBed::Header(sent, "Authorization"), std::nullopt);
@@ -170,9 +170,9 @@ TEST_F(LoginSceneTest, RegistrationChecksInOrderOnlyTheFirstFailureShows) {
 TEST_F(LoginSceneTest, ARegisteredMemberLogsInWithTheAssignedId) {
   Register(Form{});
   ASSERT_EQ(bed_.http.sent().size(), 1u);
-  EXPECT_EQ(bed_.http.sent()[0].url_as_sent,
-            "http://accounts.test/api/AccountAPI/User_Register?username=asha1&sponser_id=&firstname=Asha"
-            "&lastname=Rao%20Devi&password=Secret1&email=a@b.org&mobile=98%200000");
+  EXPECT_EQ(bed_.http.sent()[0].url_as_sent, "http://accounts.test/api/AccountAPI/User_Register");
+  EXPECT_EQ(bed_.http.sent()[0].request.body,
+            "username=asha1&sponser_id=&firstname=Asha&lastname=Rao+Devi&password=Secret1&email=a%40b.org&mobile=98+0000");
   EXPECT_EQ(bed_.http.sent()[0].request.method, HttpMethod::kPost);
   bed_.http.QueueAnswer(FakeHttpClient::Answer(
       200, R"({"success":"true","message":"Registration successful","Data":{"uid":"17","userid":"LL100017",)"
@@ -182,7 +182,8 @@ TEST_F(LoginSceneTest, ARegisteredMemberLogsInWithTheAssignedId) {
   EXPECT_EQ(UserData::userId, "17");
   EXPECT_EQ(UserData::amount, 12.5);
   ASSERT_EQ(bed_.http.sent().size(), 2u);
-  EXPECT_EQ(bed_.http.sent()[1].url_as_sent, "http://accounts.test/api/AccountAPI?userid=LL100017&password=Secret1");
+  EXPECT_EQ(bed_.http.sent()[1].url_as_sent, "http://accounts.test/api/AccountAPI");
+  EXPECT_EQ(bed_.http.sent()[1].request.body, "userid=LL100017&password=Secret1");
   bed_.http.QueueAnswer(FakeHttpClient::Answer(200, R"({"success":"true","message":"ok","token":"T"})"));
   bed_.runtime.Step(2);
   EXPECT_EQ(bed_.SceneName(), "Lobby");
@@ -233,7 +234,7 @@ TEST_F(LoginSceneTest, TheSponsorAnswerSetsWhetherTheIdIsEditableAndItsTextIsSen
   Click("Login/SignUpPanel/LoginLink");
   Register(Form{});
   ASSERT_EQ(bed_.http.sent().size(), 1u);
-  EXPECT_NE(bed_.http.sent()[0].request.url.find("&sponser_id=LL100001&"), std::string::npos);
+  EXPECT_NE(bed_.http.sent()[0].request.body.find("&sponser_id=LL100001&"), std::string::npos);
 }
 
 TEST_F(LoginSceneTest, OnlyTheChosenAvatarShowsItsIndicator) {

@@ -6,7 +6,9 @@
 #include <optional>
 #include <vector>
 
+#include "common/ticket.h"
 #include "server/account/crypto.h"
+#include "server/account/guard/client_address.h"
 #include "server/account/http/form.h"
 #include "server/account/money.h"
 #include "server/account/png_check.h"
@@ -27,16 +29,24 @@ struct Api::Route {
   Names names = Names::kNobody; // where the member is named ...
   const char* name_key = "";    // ... and under which key
   HttpResponse (Api::*handler)(Call&) = nullptr;
+  Lane lane = Lane::kStore;
+  // Runs on the I/O thread before the work is queued; an answer refuses the request at once.
+  std::optional<HttpResponse> (Api::*gate)(Call&) = nullptr;
+  // The required query keys may come in a form body instead (login and registration credentials).
+  bool body_or_query = false;
 };
 
 struct Api::Call {
-  const HttpRequest& req;
-  const std::string& peer;
+  std::shared_ptr<const HttpRequest> request;
+  std::string client;  // the client's address (see client_address.h)
   const Route& route;
   Fields query;
   Fields form;
   std::optional<Member> member;
   std::string token;
+  std::chrono::milliseconds delay{0};  // set by a gate that slows the request
+
+  const HttpRequest& req() const { return *request; }
 
   const std::string& Q(const char* key) const { return query.find(key)->second; }
   std::string QOr(const char* key) const {
@@ -102,10 +112,11 @@ const std::vector<Api::Route>& Routes() {
   using A = Api;
   static const std::vector<Api::Route> routes = {
       {A::kHealthPath, verb::get, {}, {}, {}, false, Names::kNobody, "", &A::Health},
-      {"/api/AccountAPI", verb::post, {"userid", "password"}, {}, {}, false, Names::kNobody, "", &A::Login},
+      {"/api/AccountAPI", verb::post, {"userid", "password"}, {}, {}, false, Names::kNobody, "", &A::Login,
+       Lane::kHash, &A::ReserveLogin, true},
       {"/api/AccountAPI/User_Register", verb::post,
        {"username", "sponser_id", "firstname", "lastname", "password", "email", "mobile"}, {}, {}, false,
-       Names::kNobody, "", &A::Register},
+       Names::kNobody, "", &A::Register, Lane::kHash, &A::LimitRegistration, true},
       {"/api/AccountAPI/Game_Begin", verb::post, {"username"}, {}, {}, true, Names::kQuery, "username", &A::GameBegin},
       {"/api/AccountAPI/Game_Result", verb::post, {"username", "status", "Gamestatus", "tableno"}, {}, {}, true,
        Names::kQuery, "username", &A::GameResult},
@@ -120,7 +131,7 @@ const std::vector<Api::Route>& Routes() {
        {"AccountNumber", "HolderName", "IFSC", "BankName", "BranchName"}, true, Names::kQuery, "userid", &A::UpdateBank},
       // Named by login id or by internal id (the bank screen sends the latter); checked in the handler.
       {"/api/AccountAPI/Update_Password", verb::post, {"userid", "oldpassword", "password"}, {}, {}, true,
-       Names::kNobody, "", &A::UpdatePassword},
+       Names::kNobody, "", &A::UpdatePassword, Lane::kHash},
       {"/api/BankTransferDetails/getwalletbalance", verb::get, {"userid"}, {}, {}, true, Names::kQuery, "userid", &A::Wallet},
       {"/api/BankTransferDetails/Withdral_click", verb::post, {}, {}, {"userid", "requestAmt"}, true, Names::kForm,
        "userid", &A::Withdraw},
@@ -161,104 +172,219 @@ const Api::Route* FindRoute(std::string_view path) {
 }  // namespace
 
 Api::Api(League& league, const AccountConfig& config)
-    : league_(league), reports_(league), config_(config), throttle_(config.security.login_window_seconds),
+    : league_(league),
+      reports_(league),
+      config_(config),
+      login_guard_(LoginGuardConfig{config.security.login_max_failures_member,
+                                    config.security.login_backoff_seconds * 1000,
+                                    config.security.login_backoff_max_seconds * 1000,
+                                    config.security.login_max_failures_address,
+                                    config.security.login_address_interval_ms,
+                                    config.security.login_address_max_delay_ms,
+                                    config.security.login_window_seconds * 1000}),
+      registrations_(config.security.register_max_per_address, config.security.register_window_seconds * 1000),
+      tickets_(config.security.ticket_max_per_member, config.security.ticket_window_seconds * 1000),
       pages_(league) {}
 
-HttpResponse Api::Handle(const HttpRequest& req, const std::string& peer) {
-  auto start = std::chrono::steady_clock::now();
-  HttpResponse res;
-  try {
-    res = Dispatch(req, peer);
-  } catch (const StoreError& e) {
-    spdlog::error("store failure on {}: {}", ludo::server::RedactQuery(SV(req.target())), e.what());
-    res = e.kind() == StoreError::Kind::kUnavailable ? Text("The store is unavailable", http::status::service_unavailable)
-                                                     : Text("Internal error", http::status::internal_server_error);
-  } catch (const std::exception& e) {
-    spdlog::error("failure on {}: {}", ludo::server::RedactQuery(SV(req.target())), e.what());
-    res = Text("Internal error", http::status::internal_server_error);
-  }
+std::int64_t Api::NowMs() const {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+HttpResponse Api::Busy() {
+  auto res = Text("The server is busy; try again in a moment", http::status::service_unavailable);
+  res.set(http::field::retry_after, "1");
+  return res;
+}
+
+void Api::LogRequest(const HttpRequest& req, const std::string& peer, const HttpResponse& res,
+                     std::chrono::steady_clock::time_point start) {
   auto micros = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
   auto level = res.result_int() >= 500 ? spdlog::level::warn : spdlog::level::debug;
   spdlog::log(level, "{} {} {} -> {} in {} us", peer, std::string(req.method_string()),
               ludo::server::RedactQuery(SV(req.target())), res.result_int(), micros);
+}
+
+HttpResponse Api::Handle(const HttpRequest& req, const std::string& peer) {
+  auto start = std::chrono::steady_clock::now();
+  Admission a = Admit(std::make_shared<const HttpRequest>(req), peer);
+  HttpResponse res = a.answer ? std::move(*a.answer) : a.work();
+  LogRequest(req, peer, res, start);
   return res;
 }
 
-HttpResponse Api::Dispatch(const HttpRequest& req, const std::string& peer) {
-  if (web::WebPages::Serves(SV(req.target()).substr(0, SV(req.target()).find('?')))) return pages_.Handle(req);
+Admission Api::Admit(std::shared_ptr<const HttpRequest> request, const std::string& peer) {
+  const HttpRequest& req = *request;
+  auto now = [](HttpResponse res) {
+    Admission a;
+    a.answer = std::move(res);
+    return a;
+  };
+  if (SV(req.target()) == kTableReportPath) {
+    // The game server's report: its own secret, checked here; the store work on the store lane.
+    if (config_.security.report_secret.empty() || !SecretEquals(SV(req["ReportSecret"]), config_.security.report_secret)) {
+      return now(Text("Missing or wrong ReportSecret", http::status::unauthorized));
+    }
+    if (req.method() != verb::post) return now(Text("Method not allowed", http::status::method_not_allowed));
+    Admission a;
+    a.lane = Lane::kStore;
+    a.work = [this, request] {
+      try {
+        return TableReport(*request);
+      } catch (const std::exception& e) {
+        spdlog::error("failure on {}: {}", kTableReportPath, e.what());
+        return Text("Internal error", http::status::internal_server_error);
+      }
+    };
+    return a;
+  }
+  if (web::WebPages::Serves(SV(req.target()).substr(0, SV(req.target()).find('?')))) {
+    Admission a;
+    bool posts = req.method() == verb::post;
+    a.lane = posts ? Lane::kHash : Lane::kStore;
+    if (posts && SV(req.target()).starts_with("/join") &&
+        !registrations_.TryTake(ClientAddress(peer, SV(req["X-Forwarded-For"]), config_.security.trusted_proxies), NowMs())) {
+      return now(Text("Sorry, too many registrations from your address; try again later", http::status::too_many_requests));
+    }
+    a.work = [this, request] {
+      try {
+        return pages_.Handle(*request);
+      } catch (const std::exception& e) {
+        spdlog::error("failure on {}: {}", ludo::server::RedactQuery(SV(request->target())), e.what());
+        return Text("Internal error", http::status::internal_server_error);
+      }
+    };
+    return a;
+  }
   if (!SecretEquals(SV(req["SecretKey"]), config_.server.api_secret) ||
       config_.server.api_secret.empty()) {
-    return Text("Missing or wrong SecretKey", http::status::unauthorized);
+    return now(Text("Missing or wrong SecretKey", http::status::unauthorized));
   }
   std::string_view target = SV(req.target());
   auto qmark = target.find('?');
   std::string_view path = target.substr(0, qmark);
   const Route* route = FindRoute(path);
-  if (!route) return Text("No such path", http::status::not_found);
+  if (!route) return now(Text("No such path", http::status::not_found));
   if (req.method() != route->method) {
     auto res = Text("Method not allowed", http::status::method_not_allowed);
     res.set(http::field::allow, route->method == verb::get ? "GET" : "POST");
-    return res;
+    return now(std::move(res));
   }
 
   std::string error;
-  Call call{req, peer, *route, {}, {}, std::nullopt, {}};
+  std::string client =
+      ClientAddress(peer, SV(req["X-Forwarded-For"]), config_.security.trusted_proxies);
+  auto call = std::make_shared<Call>(Call{request, std::move(client), *route, {}, {}, std::nullopt, {}});
   auto query = ParseFields(qmark == std::string_view::npos ? std::string_view() : target.substr(qmark + 1), false, &error);
-  if (!query) return Text("Malformed query: " + error, http::status::bad_request);
-  call.query = std::move(*query);
-  if (auto bad = CheckKeys(call.query, route->query_required, route->query_optional, "query key")) {
-    return Text(*bad, http::status::bad_request);
-  }
-  if (!route->form_required.empty()) {
-    std::string_view type = SV(req[http::field::content_type]);
-    if (!type.starts_with("application/x-www-form-urlencoded")) {
-      return Text("The body must be application/x-www-form-urlencoded", http::status::bad_request);
-    }
+  if (!query) return now(Text("Malformed query: " + error, http::status::bad_request));
+  call->query = std::move(*query);
+  std::string_view type = SV(req[http::field::content_type]);
+  bool form_type = type.starts_with("application/x-www-form-urlencoded");
+  if (route->body_or_query && !req.body().empty()) {
+    // The keys come in the body; the query must then be empty.
+    if (!form_type) return now(Text("The body must be application/x-www-form-urlencoded", http::status::bad_request));
+    if (!call->query.empty()) return now(Text("Send the fields in the query or in the body, not in both",
+                                              http::status::bad_request));
     auto form = ParseFields(req.body(), true, &error);
-    if (!form) return Text("Malformed form: " + error, http::status::bad_request);
-    call.form = std::move(*form);
-    if (auto bad = CheckKeys(call.form, route->form_required, {}, "form field")) return Text(*bad, http::status::bad_request);
-  } else if (!req.body().empty()) {
-    return Text("This path takes no body", http::status::bad_request);
+    if (!form) return now(Text("Malformed form: " + error, http::status::bad_request));
+    call->query = std::move(*form);
+    if (auto bad = CheckKeys(call->query, route->query_required, route->query_optional, "form field")) {
+      return now(Text(*bad, http::status::bad_request));
+    }
+  } else {
+    if (auto bad = CheckKeys(call->query, route->query_required, route->query_optional, "query key")) {
+      return now(Text(*bad, http::status::bad_request));
+    }
+    if (!route->form_required.empty()) {
+      if (!form_type) return now(Text("The body must be application/x-www-form-urlencoded", http::status::bad_request));
+      auto form = ParseFields(req.body(), true, &error);
+      if (!form) return now(Text("Malformed form: " + error, http::status::bad_request));
+      call->form = std::move(*form);
+      if (auto bad = CheckKeys(call->form, route->form_required, {}, "form field")) {
+        return now(Text(*bad, http::status::bad_request));
+      }
+    } else if (!req.body().empty()) {
+      return now(Text("This path takes no body", http::status::bad_request));
+    }
   }
+  if (route->handler == &Api::Health) return now(Health(*call));
+  if (route->gate) {
+    if (auto refused = (this->*(route->gate))(*call)) return now(std::move(*refused));
+  }
+  Admission a;
+  a.lane = route->lane;
+  a.delay = call->delay;
+  a.work = [this, call] { return Run(*call); };
+  return a;
+}
 
-  if (route->member) {
-    std::string_view auth = SV(req[http::field::authorization]);
-    constexpr std::string_view kBearer = "Bearer ";
-    if (!auth.starts_with(kBearer)) return Text("Missing Authorization: Bearer token", http::status::unauthorized);
-    call.token = std::string(auth.substr(kBearer.size()));
-    call.member = league_.Authenticate(call.token);
-    if (!call.member) return Text("The session token is unknown or expired", http::status::unauthorized);
-    if (route->names != Names::kNobody) {
-      const std::string& named = route->names == Names::kQuery ? call.Q(route->name_key) : call.F(route->name_key);
-      if (!SecretEquals(named, call.member->login_id)) {
-        return Text("The session token belongs to another member", http::status::unauthorized);
+HttpResponse Api::Run(Call& call) {
+  const HttpRequest& req = call.req();
+  try {
+    const Route* route = &call.route;
+    if (route->member) {
+      std::string_view auth = SV(req[http::field::authorization]);
+      constexpr std::string_view kBearer = "Bearer ";
+      if (!auth.starts_with(kBearer)) return Text("Missing Authorization: Bearer token", http::status::unauthorized);
+      call.token = std::string(auth.substr(kBearer.size()));
+      call.member = league_.Authenticate(call.token);
+      if (!call.member) return Text("The session token is unknown or expired", http::status::unauthorized);
+      if (route->names != Names::kNobody) {
+        const std::string& named = route->names == Names::kQuery ? call.Q(route->name_key) : call.F(route->name_key);
+        if (!SecretEquals(named, call.member->login_id)) {
+          return Text("The session token belongs to another member", http::status::unauthorized);
+        }
       }
     }
+    return (this->*(route->handler))(call);
+  } catch (const StoreError& e) {
+    spdlog::error("store failure on {}: {}", ludo::server::RedactQuery(SV(req.target())), e.what());
+    return e.kind() == StoreError::Kind::kUnavailable ? Text("The store is unavailable", http::status::service_unavailable)
+                                                      : Text("Internal error", http::status::internal_server_error);
+  } catch (const std::exception& e) {
+    spdlog::error("failure on {}: {}", ludo::server::RedactQuery(SV(req.target())), e.what());
+    return Text("Internal error", http::status::internal_server_error);
   }
-  return (this->*(route->handler))(call);
+}
+
+std::optional<HttpResponse> Api::ReserveLogin(Call& c) {
+  LoginVerdict v = login_guard_.Reserve(c.Q("userid"), c.client, NowMs());
+  switch (v.kind) {
+    case LoginVerdict::Kind::kGo:
+      c.delay = std::chrono::milliseconds(v.wait_ms);
+      return std::nullopt;
+    case LoginVerdict::Kind::kBackOff: {
+      std::int64_t seconds = (v.wait_ms + 999) / 1000;
+      std::string wait = seconds >= 120 ? std::to_string((seconds + 59) / 60) + " minutes" : std::to_string(seconds) + " seconds";
+      return SuccessAnswer({false, "Too many failed logins; try again in " + wait});
+    }
+    case LoginVerdict::Kind::kBusy:
+      break;
+  }
+  auto res = Text("Too many logins from your address at once; try again in a moment", http::status::too_many_requests);
+  res.set(http::field::retry_after, std::to_string((v.wait_ms + 999) / 1000));
+  return res;
+}
+
+std::optional<HttpResponse> Api::LimitRegistration(Call& c) {
+  if (registrations_.TryTake(c.client, NowMs())) return std::nullopt;
+  return SuccessAnswer({false, "Sorry, too many registrations from your address; try again later"});
 }
 
 HttpResponse Api::Health(Call&) { return JsonAnswer(Json{{"status", "ok"}}); }
 
 HttpResponse Api::Login(Call& c) {
   const std::string& id = c.Q("userid");
-  std::int64_t now = NowSeconds();
-  const auto& sec = config_.security;
-  std::string member_key = "member:" + id, address_key = "address:" + c.peer;
-  if (!throttle_.Allowed(member_key, sec.login_max_failures_member, now) ||
-      !throttle_.Allowed(address_key, sec.login_max_failures_address, now)) {
-    return SuccessAnswer({false, "Too many failed logins; try again in " +
-                                     std::to_string((sec.login_window_seconds + 59) / 60) + " minutes"});
-  }
   std::string token;
-  Outcome o = league_.Login(id, c.Q("password"), &token);
-  if (!o.ok) {
-    throttle_.RecordFailure(member_key, now);
-    throttle_.RecordFailure(address_key, now);
-    return SuccessAnswer(o);
+  Outcome o;
+  try {
+    o = league_.Login(id, c.Q("password"), &token);
+  } catch (...) {
+    login_guard_.Settle(id, c.client, false, NowMs());
+    throw;
   }
-  throttle_.Clear(member_key);
+  login_guard_.Settle(id, c.client, o.ok, NowMs());
+  if (!o.ok) return SuccessAnswer(o);
   return JsonAnswer(Json{{"success", "true"}, {"message", o.message}, {"token", token}});
 }
 
@@ -277,7 +403,40 @@ HttpResponse Api::Register(Call& c) {
 HttpResponse Api::GameBegin(Call& c) {
   std::string pool;
   Outcome o = league_.GameBegin(c.member->id, &pool);
-  return JsonAnswer(Json{{"success", o.ok ? "true" : "false"}, {"message", o.message}, {"pool", pool}});
+  Json answer{{"success", o.ok ? "true" : "false"}, {"message", o.message}, {"pool", pool}};
+  if (o.ok) {
+    // The game server's login password: a short-lived signed word for this member and pool.
+    auto ticket = IssueTicket(config_.security.match_ticket_secret,
+                              {c.member->login_id, pool, NowSeconds() + config_.security.match_ticket_lifetime_seconds});
+    if (!ticket) spdlog::warn("Game_Begin for {}: no ticket (ticket_secret_file is not set)", c.member->login_id);
+    answer["ticket"] = ticket.value_or("");
+  }
+  return JsonAnswer(answer);
+}
+
+HttpResponse Api::TableReport(const HttpRequest& req) {
+  Json body = Json::parse(req.body(), nullptr, false);
+  auto texts = [&](const char* key, std::vector<std::string>* out) {
+    if (!body.is_object() || !body.contains(key) || !body[key].is_array() || body[key].size() > 4) return false;
+    for (const Json& v : body[key]) {
+      if (!v.is_string() || v.get<std::string>().empty()) return false;
+      out->push_back(v.get<std::string>());
+    }
+    return true;
+  };
+  std::vector<std::string> members, order;
+  if (!body.is_object() || !body.contains("table") || !body["table"].is_string() || !body.contains("pool") ||
+      !body["pool"].is_string() || !texts("members", &members) || !texts("order", &order)) {
+    return Text("The body must be {table, pool, members, order} with members and order lists of login ids",
+                http::status::bad_request);
+  }
+  const std::string table = body["table"].get<std::string>();
+  if (table.empty() || table.size() > static_cast<std::size_t>(config_.league.text_max)) {
+    return Text("The table id must have 1 to " + std::to_string(config_.league.text_max) + " bytes", http::status::bad_request);
+  }
+  int recorded = 0;
+  league_.RecordTable(table, body["pool"].get<std::string>(), members, order, &recorded);
+  return JsonAnswer(Json{{"recorded", recorded}});
 }
 
 HttpResponse Api::GameResult(Call& c) {
@@ -287,7 +446,7 @@ HttpResponse Api::GameResult(Call& c) {
     return Text("status and Gamestatus must be 1 and Winner, or 2 and Loser", http::status::bad_request);
   }
   Outcome o = league_.GameResult(c.member->id, winner, c.Q("tableno"));
-  return JsonAnswer(Json{{"message", o.message}});
+  return JsonAnswer(Json{{"success", o.ok ? "true" : "false"}, {"message", o.message}});
 }
 
 HttpResponse Api::Dashboard(Call& c) { return JsonAnswer(reports_.Dashboard(c.member->id)); }
@@ -398,6 +557,10 @@ HttpResponse Api::GeneratePins(Call& c) {
 HttpResponse Api::HelpDesk(Call& c) { return JsonAnswer(reports_.HelpDesk(c.member->id)); }
 
 HttpResponse Api::HelpDeskPost(Call& c) {
+  if (!tickets_.TryTake(c.member->login_id, NowMs())) {
+    return Text("Sorry, you have sent " + std::to_string(config_.security.ticket_max_per_member) +
+                " queries lately; try again later");
+  }
   return Text(league_.OpenTicket(c.member->id, c.F("query"), c.F("file_name")).message);
 }
 

@@ -1,5 +1,7 @@
 #include "server/account/config.h"
 
+#include "server/account/guard/client_address.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -63,6 +65,14 @@ bool ParseListen(const std::string& text, std::string* host, std::uint16_t* port
   return true;
 }
 
+std::string CheckApiSecret(const std::string& secret) {
+  if (secret.size() < kMinSecretLength) {
+    return "the API secret has " + std::to_string(secret.size()) + " characters; at least " +
+           std::to_string(kMinSecretLength) + " are needed (the client's key is 28 digits and capital letters)";
+  }
+  return {};
+}
+
 std::optional<AccountConfig> LoadAccountConfig(const Settings& s, std::string* error) {
   AccountConfig c;
   std::string err;
@@ -93,9 +103,21 @@ std::optional<AccountConfig> LoadAccountConfig(const Settings& s, std::string* e
     }
     c.server.api_secret = *text;
   }
+  if (!c.server.api_secret.empty()) {
+    if (std::string why = CheckApiSecret(c.server.api_secret); !why.empty()) {
+      if (error) *error = why;
+      return std::nullopt;
+    }
+  }
   c.server.max_body_bytes = integer("max_body_bytes", c.server.max_body_bytes, 1024, 64 << 20);
   c.server.log_level = s.GetOr("log_level", c.server.log_level);
-  c.server.store_pool_size = static_cast<int>(integer("store_pool_size", std::max(8, c.server.threads), 1, 512));
+  c.server.hash_workers = static_cast<int>(integer("hash_workers", c.server.hash_workers, 1, 64));
+  c.server.hash_queue = static_cast<int>(integer("hash_queue", c.server.hash_queue, 1, 100000));
+  c.server.store_workers = static_cast<int>(integer("store_workers", c.server.store_workers, 1, 256));
+  c.server.store_queue = static_cast<int>(integer("store_queue", c.server.store_queue, 1, 1000000));
+  c.server.max_connections = integer("max_connections", c.server.max_connections, 1, 1000000);
+  c.server.store_pool_size = static_cast<int>(
+      integer("store_pool_size", c.server.store_workers + c.server.hash_workers, 1, 512));
   c.server.sqlite_synchronous = s.GetOr("sqlite_synchronous", c.server.sqlite_synchronous);
   if (c.server.sqlite_synchronous != "FULL" && c.server.sqlite_synchronous != "NORMAL") {
     if (error) *error = "setting sqlite_synchronous must be FULL or NORMAL";
@@ -108,6 +130,35 @@ std::optional<AccountConfig> LoadAccountConfig(const Settings& s, std::string* e
   c.security.login_max_failures_member = integer("login_max_failures_member", c.security.login_max_failures_member, 1, 1000000);
   c.security.login_max_failures_address = integer("login_max_failures_address", c.security.login_max_failures_address, 1, 1000000);
   c.security.login_window_seconds = integer("login_window_seconds", c.security.login_window_seconds, 1, 86400);
+  c.security.login_backoff_seconds = integer("login_backoff_seconds", c.security.login_backoff_seconds, 1, 86400);
+  c.security.login_backoff_max_seconds =
+      integer("login_backoff_max_seconds", c.security.login_backoff_max_seconds, c.security.login_backoff_seconds, 86400);
+  c.security.login_address_interval_ms = integer("login_address_interval_ms", c.security.login_address_interval_ms, 0, 60000);
+  c.security.login_address_max_delay_ms =
+      integer("login_address_max_delay_ms", c.security.login_address_max_delay_ms, 0, 600000);
+  for (const std::string& proxy : Split(s.GetOr("trusted_proxies", ""), ',')) {
+    if (!IsIpAddress(proxy)) {
+      err = "setting trusted_proxies must be a comma-separated list of IP addresses";
+      break;
+    }
+    c.security.trusted_proxies.push_back(proxy);
+  }
+  c.security.register_max_per_address = integer("register_max_per_address", c.security.register_max_per_address, 1, 1000000);
+  c.security.register_window_seconds = integer("register_window_seconds", c.security.register_window_seconds, 1, 30 * 86400);
+  c.security.ticket_max_per_member = integer("ticket_max_per_member", c.security.ticket_max_per_member, 1, 1000000);
+  c.security.ticket_window_seconds = integer("ticket_window_seconds", c.security.ticket_window_seconds, 1, 30 * 86400);
+  c.security.match_ticket_lifetime_seconds = integer("match_ticket_lifetime_seconds", c.security.match_ticket_lifetime_seconds, 10, 86400);
+  for (auto [key, out] : {std::pair{"ticket_secret_file", &c.security.match_ticket_secret},
+                          std::pair{"report_secret_file", &c.security.report_secret}}) {
+    auto file = s.Get(key);
+    if (!file || file->empty()) continue;
+    auto text = ReadSecretFile(*file);
+    if (!text || text->empty()) {
+      if (error) *error = std::string("cannot read the secret file of setting ") + key + ": " + *file;
+      return std::nullopt;
+    }
+    *out = *text;
+  }
 
   LeagueConfig& l = c.league;
   if (!ParsePlans(s.GetOr("plans", "1:Starter:1000,2:Silver:2500,3:Gold:5000"), &l.plans)) {
@@ -136,6 +187,8 @@ std::optional<AccountConfig> LoadAccountConfig(const Settings& s, std::string* e
   l.document_max_bytes = integer("document_max_bytes", l.document_max_bytes, 1024, 64 << 20);
   l.document_max_side = integer("document_max_side", l.document_max_side, 1, 100000);
   l.page_size = integer("page_size", l.page_size, 1, 100000);
+  l.list_max = integer("list_max", l.list_max, 1, 10000);
+  l.match_open_seconds = integer("match_open_seconds", l.match_open_seconds, 60, 7 * 86400);
   for (char ch : l.login_id_prefix) {
     if (!std::isalpha(static_cast<unsigned char>(ch))) err = "setting login_id_prefix must be letters";
   }

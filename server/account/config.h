@@ -37,6 +37,8 @@ struct LeagueConfig {
   std::int64_t document_max_bytes = 1572864;   // largest PNG upload, decoded (a 512x512 RGBA PNG fits)
   std::int64_t document_max_side = 512;
   std::int64_t page_size = 100;                // entries per page of the paged reports
+  std::int64_t list_max = 200;                 // entries of an unpaged list answer: the newest ones
+  std::int64_t match_open_seconds = 7200;      // an open match not reported within this is expired
 
   const Plan* FindPlan(std::int64_t id) const;
 };
@@ -45,9 +47,23 @@ struct SecurityConfig {
   std::uint64_t password_opslimit = 2;         // crypto_pwhash_OPSLIMIT_INTERACTIVE
   std::size_t password_memlimit = 67108864;    // crypto_pwhash_MEMLIMIT_INTERACTIVE
   std::int64_t token_lifetime_seconds = 86400;
-  std::int64_t login_max_failures_member = 5;  // within the window, then refused until it passes
-  std::int64_t login_max_failures_address = 20;
-  std::int64_t login_window_seconds = 900;
+  std::int64_t login_max_failures_member = 5;  // per (login id, address), then a growing back-off
+  std::int64_t login_backoff_seconds = 30;     // the first back-off, doubled at each further failure
+  std::int64_t login_backoff_max_seconds = 900;
+  std::int64_t login_max_failures_address = 100;  // from one address, then its logins are slowed
+  std::int64_t login_address_interval_ms = 1000;  // a slowed address: one attempt per interval
+  std::int64_t login_address_max_delay_ms = 30000;
+  std::int64_t login_window_seconds = 900;     // failures older than this are forgotten
+  std::vector<std::string> trusted_proxies;    // peers whose X-Forwarded-For names the client
+  std::int64_t register_max_per_address = 20;  // registrations per client address ...
+  std::int64_t register_window_seconds = 3600; // ... within this window
+  std::int64_t ticket_max_per_member = 10;     // help-desk tickets per member ...
+  std::int64_t ticket_window_seconds = 86400;  // ... within this window
+  // Match tickets (common/ticket.h), signed with the line of ticket_secret_file; none when unset.
+  std::string match_ticket_secret;
+  std::int64_t match_ticket_lifetime_seconds = 600;
+  // The game server's secret for its table reports (report_secret_file); reports refused when unset.
+  std::string report_secret;
 };
 
 struct ServerConfig {
@@ -58,7 +74,12 @@ struct ServerConfig {
   std::string api_secret;  // required; no built-in value
   std::int64_t max_body_bytes = 4194304;
   std::string log_level = "info";
-  int store_pool_size = 8;
+  int store_pool_size = 10;
+  int hash_workers = 2;                        // threads that hash passwords (password_memlimit each)
+  int hash_queue = 64;                         // hashing requests waiting; past this: 503
+  int store_workers = 8;                       // threads that run store calls
+  int store_queue = 512;                       // store requests waiting; past this: 503
+  std::int64_t max_connections = 1000;         // open connections; one more is answered 503
   std::string sqlite_synchronous = "FULL";
 };
 
@@ -69,7 +90,13 @@ struct AccountConfig {
 };
 
 // Reads every setting (see docs/account-api.md for the list). Returns nullopt and sets `error` on a
-// malformed value. The API secret is taken from `api_secret`, or read from the file `api_secret_file`.
+// malformed value. The API secret is taken from `api_secret`, or read from the file `api_secret_file`;
+// one shorter than kMinSecretLength is refused.
+constexpr std::size_t kMinSecretLength = 28;
+
+// Why `secret` cannot serve as the API secret, or an empty text when it can.
+std::string CheckApiSecret(const std::string& secret);
+
 std::optional<AccountConfig> LoadAccountConfig(const Settings& settings, std::string* error);
 
 // "1:Starter:1000, 2:Silver:2500" -> plans (rupees to paise). Returns false on a malformed list.

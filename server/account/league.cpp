@@ -475,6 +475,31 @@ Outcome League::ReplyTicket(std::int64_t id, const std::string& message) {
   return result;
 }
 
+namespace {
+
+// A match's result may be sent again (an exit pressed twice while the first report is on its way):
+// within this time after the report that closed it, the same result is answered as before.
+constexpr std::int64_t kRepeatSeconds = 300;
+
+std::string TimeText(std::int64_t seconds) {
+  std::time_t t = static_cast<std::time_t>(seconds);
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  char buf[32];
+  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &tm);
+  return buf;
+}
+
+}  // namespace
+
+std::optional<std::int64_t> League::OpenMatch(Tx& tx, std::int64_t member_id) {
+  std::string cutoff = TimeText(NowSeconds() - config_.league.match_open_seconds);
+  auto rows = tx.Exec("SELECT id FROM games WHERE member_id = $1 AND end_date = '' AND start_date > $2 "
+                      "ORDER BY id DESC LIMIT 1", {member_id, cutoff}).rows;
+  if (rows.empty()) return std::nullopt;
+  return rows[0].Int(0);
+}
+
 Outcome League::GameBegin(std::int64_t member_id, std::string* pool) {
   Outcome result;
   store_.Run(TxKind::kWrite, [&](Tx& tx) {
@@ -486,8 +511,14 @@ Outcome League::GameBegin(std::int64_t member_id, std::string* pool) {
     }
     const Plan* plan = config_.league.FindPlan(rows[0].Int(1));
     *pool = plan ? plan->pool : rows[0].Text(2);
-    tx.Exec("INSERT INTO games (member_id, pool, start_date, status) VALUES ($1, $2, $3, 'Started')",
-            {member_id, *pool, NowText()});
+    tx.LockMember(member_id);
+    // One open match per member: a begin while one is open starts that one afresh.
+    if (auto open = OpenMatch(tx, member_id)) {
+      tx.Exec("UPDATE games SET pool = $1, start_date = $2 WHERE id = $3", {*pool, NowText(), *open});
+    } else {
+      tx.Exec("INSERT INTO games (member_id, pool, start_date, status) VALUES ($1, $2, $3, 'Started')",
+              {member_id, *pool, NowText()});
+    }
     result = Ok("Match allowed in pool " + *pool);
   });
   return result;
@@ -496,18 +527,57 @@ Outcome League::GameBegin(std::int64_t member_id, std::string* pool) {
 Outcome League::GameResult(std::int64_t member_id, bool winner, const std::string& tableno) {
   if (tableno.size() > static_cast<std::size_t>(config_.league.text_max)) return Refuse("Sorry, the table number is too long");
   std::string status = winner ? "Winner" : "Loser";
+  Outcome recorded = Ok(winner ? "Congratulations, your win is recorded" : "Your match result is recorded");
+  Outcome result;
   store_.Run(TxKind::kWrite, [&](Tx& tx) {
     tx.LockMember(member_id);
-    std::string now = NowText();
-    auto open = tx.Exec("SELECT id FROM games WHERE member_id = $1 AND end_date = '' ORDER BY id DESC LIMIT 1", {member_id}).rows;
-    if (!open.empty()) {
-      tx.Exec("UPDATE games SET end_date = $1, status = $2, tableno = $3 WHERE id = $4", {now, status, tableno, open[0].Int(0)});
-    } else {
-      tx.Exec("INSERT INTO games (member_id, pool, start_date, end_date, status, tableno) VALUES ($1, '', $2, $2, $3, $4)",
-              {member_id, now, status, tableno});
+    std::string login_id = tx.Exec("SELECT login_id FROM members WHERE id = $1", {member_id}).rows.at(0).Text(0);
+    // The client writes its own login id first; a table number of another member's is not this one's.
+    if (tableno.compare(0, login_id.size(), login_id) != 0) {
+      result = Refuse("Sorry, the table number does not belong to you");
+      return;
     }
+    if (auto open = OpenMatch(tx, member_id)) {
+      tx.Exec("UPDATE games SET end_date = $1, status = $2, tableno = $3 WHERE id = $4 AND end_date = ''",
+              {NowText(), status, tableno, *open});
+      result = recorded;
+      return;
+    }
+    auto last = tx.Exec("SELECT status, end_date FROM games WHERE member_id = $1 AND end_date <> '' "
+                        "ORDER BY id DESC LIMIT 1", {member_id}).rows;
+    if (!last.empty() && last[0].Text(0) == status && last[0].Text(1) >= TimeText(NowSeconds() - kRepeatSeconds)) {
+      result = recorded;  // the same report again: answered as before, nothing changes
+      return;
+    }
+    result = Refuse("Sorry, there is no open match to record this result for");
   });
-  return Ok(winner ? "Congratulations, your win is recorded" : "Your match result is recorded");
+  return result;
+}
+
+void League::RecordTable(const std::string& table, const std::string& pool, const std::vector<std::string>& members,
+                         const std::vector<std::string>& order, int* recorded) {
+  *recorded = 0;
+  store_.Run(TxKind::kWrite, [&](Tx& tx) {
+    int written = 0;
+    std::string now = NowText();
+    for (const std::string& login_id : members) {
+      auto member = tx.Exec("SELECT id FROM members WHERE login_id = $1", {login_id}).rows;
+      if (member.empty()) continue;
+      std::int64_t id = member[0].Int(0);
+      tx.LockMember(id);
+      if (!tx.Exec("SELECT id FROM games WHERE member_id = $1 AND tableno = $2", {id, table}).rows.empty()) continue;
+      std::string status = !order.empty() && order.front() == login_id ? "Winner" : "Loser";
+      auto open = tx.Exec("SELECT id FROM games WHERE member_id = $1 AND end_date = '' ORDER BY id DESC LIMIT 1", {id}).rows;
+      if (!open.empty()) {
+        tx.Exec("UPDATE games SET end_date = $1, status = $2, tableno = $3 WHERE id = $4", {now, status, table, open[0].Int(0)});
+      } else {
+        tx.Exec("INSERT INTO games (member_id, pool, start_date, end_date, status, tableno) VALUES ($1, $2, $3, $3, $4, $5)",
+                {id, pool, now, status, table});
+      }
+      ++written;
+    }
+    *recorded = written;
+  });
 }
 
 }  // namespace ludo::account

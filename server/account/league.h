@@ -98,15 +98,28 @@ class League {
   // --- help desk and matches ---
   Outcome OpenTicket(std::int64_t member_id, const std::string& query, const std::string& file_name);
   Outcome ReplyTicket(std::int64_t id, const std::string& message);
-  // Allows an online match for an active member; `pool` gets the member's matchmaking pool.
+  // Allows an online match for an active member and opens it (one open match per member: a begin
+  // while one is open starts that one afresh); `pool` gets the member's matchmaking pool.
   Outcome GameBegin(std::int64_t member_id, std::string* pool);
+  // Closes the member's open match with its result, once. The same result sent again shortly after
+  // is answered as before and changes nothing; a result with no open match (never begun, already
+  // closed, or open longer than match_open_seconds) is refused, as is a table number that does not
+  // begin with the member's login id.
   Outcome GameResult(std::int64_t member_id, bool winner, const std::string& tableno);
+  // Records an online table the game server reports: the first of `order` won, the other members
+  // lost, each in its game history with `table` as the table number (the game begun last is closed,
+  // or a new entry made). Members already recorded for `table` and unknown login ids are skipped;
+  // `recorded` gets the number of entries written.
+  void RecordTable(const std::string& table, const std::string& pool, const std::vector<std::string>& members,
+                   const std::vector<std::string>& order, int* recorded);
 
  private:
   std::string LoginIdFor(std::int64_t id) const;
   std::vector<std::string> InsertPins(Tx& tx, std::int64_t owner, const Plan& plan, std::int64_t count,
                                       const char* source, std::optional<std::int64_t> transfer_id);
   std::optional<Member> ReadMember(Tx& tx, const char* where, const Value& key);
+  // The member's open match that has not expired, if any.
+  std::optional<std::int64_t> OpenMatch(Tx& tx, std::int64_t member_id);
 
   Store& store_;
   AccountConfig config_;

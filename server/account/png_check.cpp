@@ -1,5 +1,7 @@
 #include "server/account/png_check.h"
 
+#include "server/account/png_decode.h"
+
 #include <sodium.h>
 
 #include <array>
@@ -83,6 +85,8 @@ PngVerdict CheckPngBase64(std::string_view base64, std::size_t max_bytes, std::u
   info->height = height;
   info->bytes = length;
   if (width > max_side || height > max_side) return PngVerdict::kTooWide;
+  // Whole chunks can still hold pixel data that does not decode (a broken deflate stream, too few rows).
+  if (!DecodesToPicture(png.data(), png.size(), width, height)) return PngVerdict::kNotPng;
   return PngVerdict::kOk;
 }
 

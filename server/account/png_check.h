@@ -1,5 +1,6 @@
 // Checks an uploaded identity-document picture: standard Base64 of a PNG file, structurally whole
-// (signature, IHDR first, every chunk's CRC, IEND last), within a size and a side limit.
+// (signature, IHDR first, every chunk's CRC, IEND last), within a size and a side limit, and decoding
+// in full to a picture of the sides its header names.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,7 @@
 #include "server/account/reports.h"
 
+#include <algorithm>
+
 #include "server/account/money.h"
 
 namespace ludo::account {
@@ -17,6 +19,14 @@ Sums LedgerSums(Tx& tx, std::int64_t member_id) {
 }
 
 std::int64_t Offset(std::int64_t page, std::int64_t size) { return (page < 1 ? 0 : page - 1) * size; }
+
+// The rows of an unpaged list: the newest `limit` (the statement orders newest first and ends in
+// "LIMIT $n"), given back oldest first, as the lists have always been ordered.
+std::vector<Row> Newest(Tx& tx, const char* sql, std::initializer_list<Value> params) {
+  std::vector<Row> rows = tx.Exec(sql, params).rows;
+  std::reverse(rows.begin(), rows.end());
+  return rows;
+}
 
 }  // namespace
 
@@ -110,21 +120,24 @@ Json Reports::AcceptedWithdrawal(std::int64_t id) {
 
 Json Reports::EpinList(std::int64_t id) {
   Json a = Json::array();
+  std::int64_t total = 0;
   store_.Run(TxKind::kRead, [&](Tx& tx) {
-    for (const Row& r : tx.Exec("SELECT code, created_at, plan_amount FROM pins WHERE owner_id = $1 AND used_by IS NULL ORDER BY id",
-                                {id}).rows) {
+    for (const Row& r : Newest(tx, "SELECT code, created_at, plan_amount FROM pins WHERE owner_id = $1 AND used_by IS NULL "
+                                   "ORDER BY id DESC LIMIT $2", {id, Limit()})) {
       a.push_back(Json{{"epin", r.Text(0)}, {"edate", r.Text(1)}, {"plan_amount", FormatMoney(r.Int(2))}});
     }
+    total = tx.Exec("SELECT COUNT(*) FROM pins WHERE owner_id = $1 AND used_by IS NULL", {id}).rows.at(0).Int(0);
   });
-  std::string message = a.empty() ? "No unused e-pins" : std::to_string(a.size()) + " unused e-pins";
+  std::string message = total == 0 ? "No unused e-pins" : std::to_string(total) + " unused e-pins";
   return Json{{"message", message}, {"a", a}};
 }
 
 Json Reports::ActivationHistory(std::int64_t id) {
   Json out = Json::array();
   store_.Run(TxKind::kRead, [&](Tx& tx) {
-    for (const Row& r : tx.Exec("SELECT m.name, a.created_at, a.plan_name, a.remark FROM activations a "
-                                "JOIN members m ON m.id = a.member_id WHERE a.member_id = $1 ORDER BY a.id", {id}).rows) {
+    for (const Row& r : Newest(tx, "SELECT m.name, a.created_at, a.plan_name, a.remark FROM activations a "
+                                   "JOIN members m ON m.id = a.member_id WHERE a.member_id = $1 ORDER BY a.id DESC LIMIT $2",
+                               {id, Limit()})) {
       out.push_back(Json{{"name", r.Text(0)}, {"date", r.Text(1)}, {"plan_name", r.Text(2)}, {"remark", r.Text(3)}});
     }
   });
@@ -134,9 +147,9 @@ Json Reports::ActivationHistory(std::int64_t id) {
 Json Reports::FundTransfers(std::int64_t id) {
   Json f = Json::array();
   store_.Run(TxKind::kRead, [&](Tx& tx) {
-    for (const Row& r : tx.Exec("SELECT t.pin_count, t.plan_id, t.amount, t.id, m.id, m.login_id, t.plan_name, t.remark, "
-                                "t.created_at, m.firstname FROM fund_transfers t JOIN members m ON m.id = t.member_id "
-                                "WHERE t.member_id = $1 ORDER BY t.id", {id}).rows) {
+    for (const Row& r : Newest(tx, "SELECT t.pin_count, t.plan_id, t.amount, t.id, m.id, m.login_id, t.plan_name, t.remark, "
+                                   "t.created_at, m.firstname FROM fund_transfers t JOIN members m ON m.id = t.member_id "
+                                   "WHERE t.member_id = $1 ORDER BY t.id DESC LIMIT $2", {id, Limit()})) {
       f.push_back(Json{{"noofpin", r.Text(0)}, {"planid", r.Text(1)}, {"amount", FormatMoney(r.Int(2))},
                        {"id", r.Text(3)}, {"uid", r.Text(4)}, {"userid", r.Text(5)}, {"plan_name", r.Text(6)},
                        {"remark", r.Text(7)}, {"edate", r.Text(8)}, {"fname", r.Text(9)}});
@@ -148,8 +161,9 @@ Json Reports::FundTransfers(std::int64_t id) {
 Json Reports::Withdrawals(std::int64_t id) {
   Json w = Json::array();
   store_.Run(TxKind::kRead, [&](Tx& tx) {
-    for (const Row& r : tx.Exec("SELECT m.login_id, w.request_amt, m.firstname, w.status, w.request_date FROM withdrawals w "
-                                "JOIN members m ON m.id = w.member_id WHERE w.member_id = $1 ORDER BY w.id", {id}).rows) {
+    for (const Row& r : Newest(tx, "SELECT m.login_id, w.request_amt, m.firstname, w.status, w.request_date FROM withdrawals w "
+                                   "JOIN members m ON m.id = w.member_id WHERE w.member_id = $1 ORDER BY w.id DESC LIMIT $2",
+                               {id, Limit()})) {
       w.push_back(Json{{"userID", r.Text(0)}, {"requestAmt", FormatMoney(r.Int(1))}, {"fname", r.Text(2)},
                        {"status", r.Text(3)}, {"requestdate", r.Text(4)}});
     }
@@ -225,9 +239,10 @@ Json Reports::LevelCounts(std::int64_t id) {
 Json Reports::LevelIncome(std::int64_t id) {
   Json m = Json::array();
   store_.Run(TxKind::kRead, [&](Tx& tx) {
-    for (const Row& r : tx.Exec("SELECT me.login_id, me.name, l.amount, l.level, f.login_id, f.name, l.created_at "
-                                "FROM ledger l JOIN members me ON me.id = l.member_id JOIN members f ON f.id = l.from_member_id "
-                                "WHERE l.member_id = $1 AND l.kind = 'level_income' ORDER BY l.id", {id}).rows) {
+    for (const Row& r : Newest(tx, "SELECT me.login_id, me.name, l.amount, l.level, f.login_id, f.name, l.created_at "
+                                   "FROM ledger l JOIN members me ON me.id = l.member_id JOIN members f ON f.id = l.from_member_id "
+                                   "WHERE l.member_id = $1 AND l.kind = 'level_income' ORDER BY l.id DESC LIMIT $2",
+                               {id, Limit()})) {
       m.push_back(Json{{"userID", r.Text(0)}, {"name", r.Text(1)}, {"income", FormatMoney(r.Int(2))}, {"level", r.Text(3)},
                        {"fromId", r.Text(4)}, {"fromName", r.Text(5)}, {"edate", r.Text(6)}});
     }
@@ -243,18 +258,20 @@ Json Reports::EwalletBalance(std::int64_t id) {
 
 Json Reports::HelpDesk(std::int64_t id) {
   Json model = Json::array();
+  std::int64_t total = 0;
   store_.Run(TxKind::kRead, [&](Tx& tx) {
     int row = 0;
-    for (const Row& r : tx.Exec("SELECT t.query, m.login_id, t.file_name, t.status, t.reply_message, t.reply_date, t.created_at "
-                                "FROM tickets t JOIN members m ON m.id = t.member_id WHERE t.member_id = $1 ORDER BY t.id",
-                                {id}).rows) {
+    for (const Row& r : Newest(tx, "SELECT t.query, m.login_id, t.file_name, t.status, t.reply_message, t.reply_date, "
+                                   "t.created_at FROM tickets t JOIN members m ON m.id = t.member_id WHERE t.member_id = $1 "
+                                   "ORDER BY t.id DESC LIMIT $2", {id, Limit()})) {
       model.push_back(Json{{"row", std::to_string(++row)}, {"query", r.Text(0)}, {"uid", r.Text(1)},
                            {"fileupload", r.Text(2).empty() ? "No" : "Yes"}, {"file_name", r.Text(2)},
                            {"status", r.Text(3)}, {"reply_message", r.Text(4)}, {"reply_date", r.Text(5)},
                            {"edate", r.Text(6)}});
     }
+    total = tx.Exec("SELECT COUNT(*) FROM tickets WHERE member_id = $1", {id}).rows.at(0).Int(0);
   });
-  std::string message = model.empty() ? "No tickets yet" : std::to_string(model.size()) + " tickets";
+  std::string message = total == 0 ? "No tickets yet" : std::to_string(total) + " tickets";
   return Json{{"message", message}, {"model", model}};
 }
 

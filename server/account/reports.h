@@ -1,6 +1,10 @@
 // The read side of the league: every answer the portal's screens map, as JSON in the exact member
 // names and order the client reads. All values are texts except where the client maps a number or a
 // flag (registration's `amount`, `IsActive`, `IsSponser`).
+//
+// Every list is bounded: the paged reports by `page_size` a page, the others (pins, activations,
+// fund transfers, withdrawals, level income, tickets) by `list_max`, keeping the newest entries,
+// listed oldest first. The counts in the messages ("3 unused e-pins", "2 tickets") are the totals.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +43,8 @@ class Reports {
   Json HelpDesk(std::int64_t member_id);               // {"message", "model": [...]}
 
  private:
+  std::int64_t Limit() const { return league_.config().league.list_max; }
+
   League& league_;
   Store& store_;
 };

@@ -16,7 +16,8 @@ namespace {
 
 // Cheap password hashing for tests: the store's hashes need not resist anything here.
 std::vector<std::string> Environment() {
-  return {"LUDO_ACCOUNT_PASSWORD_OPSLIMIT=1", "LUDO_ACCOUNT_PASSWORD_MEMLIMIT=8192", "LUDO_ACCOUNT_LOG_LEVEL=warn"};
+  return {"LUDO_ACCOUNT_PASSWORD_OPSLIMIT=1", "LUDO_ACCOUNT_PASSWORD_MEMLIMIT=8192", "LUDO_ACCOUNT_LOG_LEVEL=warn",
+          "LUDO_ACCOUNT_REGISTER_MAX_PER_ADDRESS=100000"};
 }
 
 bool WritePrivate(const std::string& path, const std::string& text) {

@@ -2,11 +2,14 @@
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/signal_set.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
+#include <boost/asio/write.hpp>
 #include <boost/beast/core.hpp>
 #include <spdlog/spdlog.h>
 
 #include <array>
+#include <atomic>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -18,6 +21,8 @@ namespace beast = boost::beast;
 namespace net = boost::asio;
 using tcp = net::ip::tcp;
 
+std::string_view SV(beast::string_view s) { return {s.data(), s.size()}; }
+
 HttpResponse PlainAnswer(http::status status, const std::string& text) {
   HttpResponse res{status, 11};
   res.set(http::field::content_type, "text/plain; charset=utf-8");
@@ -25,14 +30,28 @@ HttpResponse PlainAnswer(http::status status, const std::string& text) {
   return res;
 }
 
+// Counts the open connections; shared by the listener and its sessions.
+struct ConnectionCount {
+  std::atomic<std::size_t> open{0};
+};
+
+// Whether a Transfer-Encoding header delimits the body in a way this server reads: exactly "chunked".
+bool AcceptableTransferEncoding(std::string_view value) {
+  while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
+  while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
+  return beast::iequals(beast::string_view(value.data(), value.size()), "chunked");
+}
+
 class Session : public std::enable_shared_from_this<Session> {
  public:
-  Session(tcp::socket socket, const HttpLimits& limits, const HttpHandler& handler)
-      : stream_(std::move(socket)), limits_(limits), handler_(handler) {
+  Session(tcp::socket socket, const HttpLimits& limits, const HttpHandler& handler,
+          std::shared_ptr<ConnectionCount> count)
+      : stream_(std::move(socket)), limits_(limits), handler_(handler), count_(std::move(count)) {
     beast::error_code ec;
     auto endpoint = stream_.socket().remote_endpoint(ec);
     peer_ = ec ? std::string("unknown") : endpoint.address().to_string();
   }
+  ~Session() { --count_->open; }
 
   void Start() { net::dispatch(stream_.get_executor(), [self = shared_from_this()] { self->Read(); }); }
 
@@ -48,7 +67,13 @@ class Session : public std::enable_shared_from_this<Session> {
 
   void OnHeader(beast::error_code ec) {
     if (ec) return OnRead(ec);
-    auto expect = parser_->get()[http::field::expect];
+    const auto& header = parser_->get();
+    auto te = header.find(http::field::transfer_encoding);
+    if (te != header.end() && !AcceptableTransferEncoding(SV(te->value()))) {
+      return Send(PlainAnswer(http::status::bad_request, "Transfer-Encoding other than chunked is not accepted"),
+                  false, true);
+    }
+    auto expect = header[http::field::expect];
     if (!beast::iequals(expect, "100-continue")) return ReadBody();
     // A client that waits for leave to send its body gets it at once.
     continue_ = std::make_shared<http::response<http::empty_body>>(http::status::continue_, 11);
@@ -80,15 +105,20 @@ class Session : public std::enable_shared_from_this<Session> {
     }
     if (ec) return Send(PlainAnswer(http::status::bad_request, "Malformed HTTP request"), false, true);
 
-    HttpRequest req = parser_->release();
-    HttpResponse res;
+    auto req = std::make_shared<const HttpRequest>(parser_->release());
+    bool keep_alive = req->keep_alive();
+    // The answer may come from another thread: it is sent from this session's strand.
+    HttpReply reply = [self = shared_from_this(), keep_alive](HttpResponse res) {
+      net::post(self->stream_.get_executor(), [self, keep_alive, res = std::move(res)]() mutable {
+        self->Send(std::move(res), keep_alive, false);
+      });
+    };
     try {
-      res = handler_(req, peer_);
+      handler_(std::move(req), peer_, reply);
     } catch (const std::exception& e) {
       spdlog::error("handler failed: {}", e.what());
-      res = PlainAnswer(http::status::internal_server_error, "Internal error");
+      reply(PlainAnswer(http::status::internal_server_error, "Internal error"));
     }
-    Send(std::move(res), req.keep_alive(), false);
   }
 
   // `drain`: the request was refused before its body was read; after the answer, read and drop what
@@ -136,8 +166,27 @@ class Session : public std::enable_shared_from_this<Session> {
   std::size_t drained_ = 0;
   const HttpLimits& limits_;
   const HttpHandler& handler_;
+  std::shared_ptr<ConnectionCount> count_;
   std::string peer_;
 };
+
+// Answers a connection over the cap with 503 and closes it, without a session.
+void RefuseConnection(tcp::socket socket) {
+  struct Refusal {
+    tcp::socket socket;
+    std::string text;
+  };
+  const std::string body = "The server has too many connections";
+  auto r = std::make_shared<Refusal>(Refusal{std::move(socket),
+                                             "HTTP/1.1 503 Service Unavailable\r\nContent-Type: text/plain; charset=utf-8\r\n"
+                                             "Connection: close\r\nRetry-After: 1\r\nContent-Length: " +
+                                                 std::to_string(body.size()) + "\r\n\r\n" + body});
+  net::async_write(r->socket, net::buffer(r->text), [r](beast::error_code, std::size_t) {
+    beast::error_code ec;
+    r->socket.shutdown(tcp::socket::shutdown_both, ec);
+    r->socket.close(ec);
+  });
+}
 
 }  // namespace
 
@@ -148,18 +197,45 @@ struct HttpServer::Impl {
   HttpHandler handler;
   net::io_context ioc;
   tcp::acceptor acceptor{net::make_strand(ioc)};
+  std::shared_ptr<ConnectionCount> count = std::make_shared<ConnectionCount>();
+  net::steady_timer backoff{acceptor.get_executor()};
+  int backoff_ms = 0;             // 0: accepting normally; else the wait before the next try
+  std::uint64_t failed_accepts = 0;  // in the current episode
 
   void Accept() {
     acceptor.async_accept(net::make_strand(ioc), [this](beast::error_code ec, tcp::socket socket) {
-      if (ec == net::error::operation_aborted) return;
-      if (!ec) {
+      if (ec == net::error::operation_aborted || !acceptor.is_open()) return;
+      if (ec) return AcceptFailed(ec);
+      if (backoff_ms) {
+        spdlog::info("accepting connections again after {} failed accepts", failed_accepts);
+        backoff_ms = 0;
+        failed_accepts = 0;
+      }
+      if (count->open.load() >= limits.max_connections) {
+        RefuseConnection(std::move(socket));
+      } else {
         beast::error_code ignored;
         socket.set_option(tcp::no_delay(true), ignored);
-        std::make_shared<Session>(std::move(socket), limits, handler)->Start();
-      } else {
-        spdlog::warn("accept failed: {}", ec.message());
+        ++count->open;
+        std::make_shared<Session>(std::move(socket), limits, handler, count)->Start();
       }
-      if (acceptor.is_open()) Accept();
+      Accept();
+    });
+  }
+
+  // Descriptors exhausted and the like: wait before trying again, so the loop does not spin.
+  void AcceptFailed(const beast::error_code& ec) {
+    ++failed_accepts;
+    if (!backoff_ms) {
+      spdlog::warn("accept failed: {}; waiting before accepting again", ec.message());
+      backoff_ms = 10;
+    } else {
+      backoff_ms = std::min(1000, backoff_ms * 2);
+    }
+    backoff.expires_after(std::chrono::milliseconds(backoff_ms));
+    backoff.async_wait([this](beast::error_code wait_ec) {
+      if (wait_ec || !acceptor.is_open()) return;
+      Accept();
     });
   }
 };
@@ -210,8 +286,11 @@ void HttpServer::Stop() {
   net::post(impl_->acceptor.get_executor(), [this] {
     beast::error_code ec;
     impl_->acceptor.close(ec);
+    impl_->backoff.cancel();
     impl_->ioc.stop();
   });
 }
+
+std::size_t HttpServer::connections() const { return impl_->count->open.load(); }
 
 }  // namespace ludo::account

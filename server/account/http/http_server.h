@@ -1,8 +1,15 @@
 // A small multi-threaded HTTP/1.1 server on Boost.Beast: a listener, one session per connection
 // (keep-alive, read time-out, body limit), and a handler that turns each request into an answer.
 //
-// The handler runs on the I/O thread that read the request and may block (store calls); the server
-// runs `threads` I/O threads so that one slow request does not hold up the others.
+// The handler is called on the I/O thread that read the request and must not block: it answers at
+// once or hands the request to other threads, which answer later through the reply callback. While a
+// request waits for its answer the session reads nothing more from its connection.
+//
+// Framing: a request with a Transfer-Encoding other than exactly "chunked" is answered 400 and the
+// connection closed (its body cannot be delimited, so nothing after it can be trusted as a request).
+// Connections: at most `max_connections` at once; one more is answered 503 and closed. When accept
+// fails (descriptors exhausted) the listener waits, doubling the wait up to a second, and logs one
+// line when such an episode begins and one when it ends.
 #pragma once
 
 #include <cstdint>
@@ -24,11 +31,15 @@ struct HttpLimits {
   std::size_t max_body_bytes = 4 << 20;
   std::size_t max_header_bytes = 16 << 10;
   int read_timeout_seconds = 30;
+  std::size_t max_connections = 1000;
 };
 
-// Receives the request and the peer's address ("127.0.0.1"); returns the answer (status, content
-// type and body; the server sets the version, keep-alive and content length).
-using HttpHandler = std::function<HttpResponse(const HttpRequest&, const std::string& peer)>;
+// Delivers the answer of one request (status, content type and body; the server sets the version,
+// keep-alive and content length). May be called from any thread, exactly once.
+using HttpReply = std::function<void(HttpResponse)>;
+
+// Receives the request and the peer's address ("127.0.0.1") on an I/O thread; must not block.
+using HttpHandler = std::function<void(std::shared_ptr<const HttpRequest>, const std::string& peer, HttpReply)>;
 
 class HttpServer {
  public:
@@ -43,6 +54,8 @@ class HttpServer {
   void Run(int threads);
   // Thread-safe: stops accepting and ends Run().
   void Stop();
+  // Connections open now.
+  std::size_t connections() const;
 
  private:
   struct Impl;

@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace ludo::account {
@@ -20,7 +22,10 @@ class Pool {
   class Lease {
    public:
     Lease(Pool* pool, std::unique_ptr<Conn> conn) : pool_(pool), conn_(std::move(conn)) {}
-    Lease(Lease&&) = default;
+    // A moved-from lease holds nothing and gives nothing back.
+    Lease(Lease&& other) noexcept : pool_(std::exchange(other.pool_, nullptr)), conn_(std::move(other.conn_)) {}
+    Lease& operator=(Lease&&) = delete;
+    Lease(const Lease&) = delete;
     ~Lease() { if (pool_) pool_->Return(std::move(conn_)); }
     Conn& operator*() { return *conn_; }
     Conn* operator->() { return conn_.get(); }
@@ -30,6 +35,14 @@ class Pool {
     Pool* pool_;
     std::unique_ptr<Conn> conn_;
   };
+
+  // A free connection without waiting: nullopt when all `size` are lent out.
+  std::optional<Lease> TryAcquire() {
+    std::unique_lock lock(mutex_);
+    if (idle_.empty() && live_ >= size_) return std::nullopt;
+    lock.unlock();
+    return Acquire();
+  }
 
   // Waits for a free connection, making a new one (through the factory, which may throw) when fewer
   // than `size` exist.

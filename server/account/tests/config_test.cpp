@@ -33,13 +33,25 @@ TEST(LoadAccountConfig, DefaultsAndOverrides) {
 TEST(LoadAccountConfig, RefusesMalformedValues) {
   for (auto [key, value] : std::initializer_list<std::pair<const char*, const char*>>{
            {"listen", "nohost"}, {"plans", "1:x"}, {"level_rates_bp", "1,2,3,4,5,6,7,8,9,10,11"},
-           {"tds_bp", "20000"}, {"threads", "zero"}, {"sqlite_synchronous", "OFF"}, {"login_id_prefix", "L1"}}) {
+           {"tds_bp", "20000"}, {"threads", "zero"}, {"sqlite_synchronous", "OFF"}, {"login_id_prefix", "L1"},
+           {"api_secret", "SHORTSECRET"}, {"api_secret", "QWERTYUIOPASDFGHJKLZXCVBNM1"}, {"trusted_proxies", "proxy.local"},
+           {"hash_workers", "0"}, {"list_max", "0"}}) {
     Settings s("LUDO_ACCOUNT_TEST_UNSET_");
     s.Set(key, value);
     std::string error;
     EXPECT_FALSE(LoadAccountConfig(s, &error)) << key;
     EXPECT_FALSE(error.empty()) << key;
   }
+}
+
+TEST(LoadAccountConfig, TellsWhyASecretIsTooShort) {
+  Settings s("LUDO_ACCOUNT_TEST_UNSET_");
+  s.Set("api_secret", "ABC123");
+  std::string error;
+  EXPECT_FALSE(LoadAccountConfig(s, &error));
+  EXPECT_NE(error.find("28"), std::string::npos) << error;
+  s.Set("api_secret", "QWERTYUIOPASDFGHJKLZXCVBNM12");
+  EXPECT_TRUE(LoadAccountConfig(s, &error)) << error;
 }
 
 TEST(ParseListen, HostAndPort) {

@@ -1,5 +1,6 @@
 // The Login scene against the real account server, driven through its objects as a member would
 // (the automation driver's steps), and the match requests with the session token it leaves.
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <sstream>
@@ -153,6 +154,27 @@ TEST_F(LoginE2eTest, RegistersUnderTheRootLandsInLobbyAndLogsInAgain) {
   EXPECT_TRUE(SessionToken::Has());
 }
 
+// Passwords with the characters a URL gives meaning to are stored and checked as typed: each one
+// registers a member through the form, then logs in again with it, and a cut version is refused.
+TEST_F(LoginE2eTest, HardPasswordsRoundTripThroughTheRealServer) {
+  for (const std::string password : {"p&ss=1", "a%41b%", "x#y#y#", "secret#2024", "plus+sign", "sp ace?q=1&x", "ünï©ode/\\\""}) {
+    SessionToken::Clear();
+    LoadScene(SceneNames::kLogin);
+    ASSERT_EQ(Register(password), "") << password;
+    const std::string assigned = UserData::username;
+    SessionToken::Clear();
+    LoadScene(SceneNames::kLogin);
+    ASSERT_EQ(Login(assigned, password, "wait-scene Lobby 30\n"), "") << password;
+    EXPECT_TRUE(SessionToken::Has()) << password;
+    SessionToken::Clear();
+    LoadScene(SceneNames::kLogin);
+    // What a query cut at its first reserved character would have stored.
+    const std::string cut = password.substr(0, std::min(password.find_first_of("&%#+ ?/"), password.size() - 1));
+    EXPECT_EQ(Login(assigned, cut, std::string("wait-text ") + kToast + " Invalid user id or password\n"), "")
+        << "what was stored is all of " << password << ", not " << cut;
+  }
+}
+
 TEST_F(LoginE2eTest, WrongPasswordShowsTheServersMessageAndStays) {
   ASSERT_EQ(Login(server_.rootId(), "not-the-password",
                   std::string("wait-text ") + kToast + " Invalid user id or password\n"),
@@ -181,7 +203,8 @@ TEST_F(LoginE2eTest, Status500ShowsApiErrorEvenWithASuccessBody) {
   EXPECT_EQ(SceneName(), SceneNames::kLogin);
   EXPECT_FALSE(SessionToken::Has());
   ASSERT_EQ(stub.received().size(), 1u);
-  EXPECT_EQ(stub.received()[0].target, "/api/AccountAPI?userid=LL100001&password=whatever1");
+  EXPECT_EQ(stub.received()[0].target, "/api/AccountAPI");
+  EXPECT_EQ(stub.received()[0].body, "userid=LL100001&password=whatever1");
 }
 
 // The token of the login authorizes the member's match requests: refused until the member's ID is

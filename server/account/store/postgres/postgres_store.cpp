@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "server/account/store/pool.h"
-#include "server/account/store/postgres/schema.h"
+#include "server/account/store/schema.h"
 
 namespace ludo::account {
 namespace {
@@ -36,6 +36,15 @@ class PostgresTx final : public Tx {
 
   Result Exec(std::string_view sql, std::initializer_list<Value> params) override {
     return Run(sql, params.begin(), params.size());
+  }
+  // Runs a script of several statements in one simple query: the server splits it, so a ';' inside
+  // a literal, a comment or a function body is read as SQL reads it.
+  void Script(const std::string& sql) {
+    try {
+      work_.exec(sql);
+    } catch (const std::exception& e) {
+      Rethrow(e);
+    }
   }
   void LockMember(std::int64_t member_id) override {
     Value id{member_id};
@@ -93,8 +102,9 @@ class PostgresTx final : public Tx {
 
 class PostgresStore final : public Store {
  public:
-  PostgresStore(std::string url, const StoreOptions& options)
+  PostgresStore(std::string url, const StoreOptions& options, const std::vector<Migration>& migrations)
       : url_(std::move(url)),
+        migrations_(migrations),
         pool_(static_cast<std::size_t>(std::max(1, options.pool_size)), [this] {
           try {
             return std::make_unique<Connection>(url_);
@@ -114,9 +124,9 @@ class PostgresStore final : public Store {
       tx.Exec("SELECT pg_advisory_xact_lock(74201)");
       tx.Exec("CREATE TABLE IF NOT EXISTS schema_migrations (version BIGINT PRIMARY KEY, applied_at TIMESTAMPTZ NOT NULL DEFAULT now())");
       version = static_cast<int>(tx.Exec("SELECT COALESCE(MAX(version), 0) FROM schema_migrations").rows.at(0).Int(0));
-      for (const Migration& m : postgres::Migrations()) {
+      for (const Migration& m : migrations_) {
         if (m.version <= version) continue;
-        Script(tx, m.sql);
+        static_cast<PostgresTx&>(tx).Script(RenderSql(m.sql, SqlDialect::kPostgres));
         tx.Exec("INSERT INTO schema_migrations (version) VALUES ($1)", {std::int64_t{m.version}});
         version = m.version;
       }
@@ -137,18 +147,6 @@ class PostgresStore final : public Store {
   }
 
  private:
-  // A migration script is several statements: run each one on its own (prepared statements take one).
-  static void Script(Tx& tx, const std::string& sql) {
-    std::size_t start = 0;
-    while (start < sql.size()) {
-      std::size_t end = sql.find(';', start);
-      if (end == std::string::npos) end = sql.size();
-      std::string statement = sql.substr(start, end - start);
-      if (statement.find_first_not_of(" \n\t\r") != std::string::npos) tx.Exec(statement);
-      start = end + 1;
-    }
-  }
-
   void RunOnce(TxKind kind, const std::function<void(Tx&)>& fn) {
     auto conn = pool_.Acquire();
     try {
@@ -174,13 +172,19 @@ class PostgresStore final : public Store {
   }
 
   std::string url_;
+  const std::vector<Migration>& migrations_;
   Pool<Connection> pool_;
 };
 
 }  // namespace
 
+std::unique_ptr<Store> OpenPostgresStore(const std::string& url, const StoreOptions& options,
+                                         const std::vector<Migration>& migrations) {
+  return std::make_unique<PostgresStore>(url, options, migrations);
+}
+
 std::unique_ptr<Store> OpenPostgresStore(const std::string& url, const StoreOptions& options) {
-  return std::make_unique<PostgresStore>(url, options);
+  return OpenPostgresStore(url, options, Migrations());
 }
 
 }  // namespace ludo::account

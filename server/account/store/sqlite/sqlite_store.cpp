@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "server/account/store/pool.h"
-#include "server/account/store/sqlite/schema.h"
+#include "server/account/store/schema.h"
 
 namespace ludo::account {
 namespace {
@@ -171,13 +171,13 @@ class SqliteStore final : public Store {
       auto rows = tx.Exec("SELECT COALESCE(MAX(version), 0) FROM schema_migrations").rows;
       version = static_cast<int>(rows.at(0).Int(0));
     });
-    for (const Migration& m : sqlite::Migrations()) {
+    for (const Migration& m : Migrations()) {
       if (m.version <= version) continue;
       std::lock_guard writer(write_mutex_);
       auto conn = pool_.Acquire();
       conn->Script("BEGIN IMMEDIATE");
       try {
-        conn->Script(m.sql);
+        conn->Script(RenderSql(m.sql, SqlDialect::kSqlite));
         Value params[] = {std::int64_t{m.version}};
         conn->Exec("INSERT INTO schema_migrations (version, applied_at) VALUES ($1, datetime('now'))", params, 1);
         conn->Script("COMMIT");

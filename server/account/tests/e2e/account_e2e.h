@@ -34,7 +34,36 @@ class AccountE2E : public ::testing::TestWithParam<Backend> {
 // The same, with a low limit of failed logins per address.
 class AccountE2EThrottle : public AccountE2E {
  protected:
-  std::map<std::string, std::string> ExtraSettings() override { return {{"login_max_failures_address", "3"}}; }
+  std::map<std::string, std::string> ExtraSettings() override {
+    return {{"login_max_failures_address", "3"}, {"login_address_interval_ms", "20"}};
+  }
+};
+
+// Low limits for the tests of them, behind a trusted proxy on loopback (so X-Forwarded-For counts).
+class AccountE2ELimits : public AccountE2E {
+ protected:
+  std::map<std::string, std::string> ExtraSettings() override {
+    return {{"register_max_per_address", "3"}, {"ticket_max_per_member", "3"}, {"list_max", "5"},
+            {"trusted_proxies", "127.0.0.1"}, {"max_connections", "6"}};
+  }
+};
+
+// Password hashing that takes a while (tens of milliseconds), on few workers.
+class AccountE2ESlowHash : public AccountE2E {
+ protected:
+  std::map<std::string, std::string> ExtraSettings() override {
+    return {{"password_opslimit", "3"}, {"password_memlimit", "16777216"}, {"threads", "2"},
+            {"hash_workers", HashWorkers()}, {"hash_queue", HashQueue()}};
+  }
+  virtual const char* HashWorkers() { return "4"; }
+  virtual const char* HashQueue() { return "64"; }
+};
+
+// The same with one hashing worker and room for one more request in its queue.
+class AccountE2EBusy : public AccountE2ESlowHash {
+ protected:
+  const char* HashWorkers() override { return "1"; }
+  const char* HashQueue() override { return "1"; }
 };
 
 }  // namespace ludo::account::e2e

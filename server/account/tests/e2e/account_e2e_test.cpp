@@ -8,7 +8,9 @@
 #include <set>
 #include <thread>
 
+#include "common/ticket.h"
 #include "server/account/http/form.h"
+#include "server/account/league.h"
 #include "server/account/tests/e2e/account_e2e.h"
 
 namespace ludo::account::e2e {
@@ -509,8 +511,10 @@ TEST_P(AccountE2E, MatchBeginAndResult) {
                          a + UrlEncode("12/22/2026 10:00:00 PM"), t);
   ASSERT_EQ(result.status, 200);
   EXPECT_TRUE(result.Json()["message"].is_string());
+  EXPECT_EQ(L().Post("/api/AccountAPI/Game_Begin?username=" + a, t).Json()["success"], "true");
   auto lost = L().Post("/api/AccountAPI/Game_Result?username=" + a + "&status=2&Gamestatus=Loser&tableno=" + a, t);
   EXPECT_EQ(lost.status, 200);
+  EXPECT_EQ(lost.Json()["success"], "true");
   EXPECT_EQ(L().Post("/api/AccountAPI/Game_Result?username=" + a + "&status=1&Gamestatus=Loser&tableno=x", t).status, 400);
   json games = L().Get("/api/MyTeam/GameDetails?record=1&userid=" + a, t).Json()["m"];
   ASSERT_EQ(games.size(), 2u);
@@ -520,6 +524,50 @@ TEST_P(AccountE2E, MatchBeginAndResult) {
   EXPECT_EQ(games[1]["Status"], "Winner");
   EXPECT_EQ(games[1]["Pool"], "Silver");
   EXPECT_FALSE(games[1]["EndDatev"].get<std::string>().empty());
+}
+
+TEST_P(AccountE2E, MatchBeginGivesATicketAndTheTableReportRecordsOnlineResults) {
+  std::string a = Member(root_, "memberA"), b = Member(root_, "memberB");
+  Activate(a, 2);
+  Activate(b, 2);
+  std::string ta = L().Login(a, kPassword), tb = L().Login(b, kPassword);
+  json begin = L().Post("/api/AccountAPI/Game_Begin?username=" + a, ta).Json();
+  ASSERT_EQ(begin["success"], "true");
+  TicketCheck check = CheckTicket(League::kTicketSecret, begin["ticket"].get<std::string>(), a, NowSeconds());
+  EXPECT_EQ(check.status, TicketStatus::kValid);
+  EXPECT_EQ(check.claims.pool, "Silver");
+  EXPECT_GT(check.claims.expires_at, NowSeconds() + 60);
+  EXPECT_EQ(CheckTicket(League::kTicketSecret, begin["ticket"].get<std::string>(), b, NowSeconds()).status,
+            TicketStatus::kWrongMember);
+  L().Post("/api/AccountAPI/Game_Begin?username=" + b, tb);
+
+  std::string report = R"({"table":"table-00aa11bb22cc","pool":"Silver","members":[")" + a + R"(",")" + b +
+                       R"("],"order":[")" + b + R"(",")" + a + R"("]})";
+  auto post = [&](const std::string& secret, const std::string& body) {
+    std::vector<std::pair<std::string, std::string>> headers = {{"Content-Type", "application/json"}};
+    if (!secret.empty()) headers.emplace_back("ReportSecret", secret);
+    return HttpCall(L().port(), "POST", "/api/GameServer/TableReport", headers, body);
+  };
+  EXPECT_EQ(post("", report).status, 401);
+  EXPECT_EQ(post(League::kSecret, report).status, 401);  // the members' API secret is not the report's
+  for (std::string bad : {std::string("not json"), std::string(R"({"table":"t","pool":"p","members":"x","order":[]})"),
+                          std::string(R"({"table":"","pool":"p","members":[],"order":[]})")}) {
+    EXPECT_EQ(post(League::kReportSecret, bad).status, 400) << bad;
+  }
+  EXPECT_EQ(L().Count("SELECT COUNT(*) FROM games WHERE end_date <> ''"), 0);
+  auto first = post(League::kReportSecret, report);
+  ASSERT_EQ(first.status, 200) << first.body;
+  EXPECT_EQ(first.Json()["recorded"], 2);
+  EXPECT_EQ(post(League::kReportSecret, report).Json()["recorded"], 0);  // a repeated report counts once
+
+  json games_b = L().Get("/api/MyTeam/GameDetails?record=1&userid=" + b, tb).Json()["m"];
+  ASSERT_EQ(games_b.size(), 1u);
+  EXPECT_EQ(games_b[0]["Status"], "Winner");
+  EXPECT_EQ(games_b[0]["Pool"], "Silver");
+  json games_a = L().Get("/api/MyTeam/GameDetails?record=1&userid=" + a, ta).Json()["m"];
+  ASSERT_EQ(games_a.size(), 1u);
+  EXPECT_EQ(games_a[0]["Status"], "Loser");
+  EXPECT_EQ(L().Count("SELECT COUNT(*) FROM games WHERE tableno = 'table-00aa11bb22cc'"), 2);
 }
 
 TEST_P(AccountE2E, HelpDeskTickets) {
@@ -877,18 +925,16 @@ TEST_P(AccountE2E, ExpectContinueBodiesAreAnswered) {
   EXPECT_EQ(L().Count("SELECT COUNT(*) FROM documents"), 1);
 }
 
-TEST_P(AccountE2EThrottle, FailuresFromOneAddressAreThrottled) {
+TEST_P(AccountE2EThrottle, FailuresFromOneAddressSlowItsLoginsButNeverRefuseARightPassword) {
   std::string a = Member(root_, "memberA");
-  for (const char* id : {"LD900001", "LD900002", "LD900003"}) {
+  for (const char* id : {"LD900001", "LD900002", "LD900003", "LD900004", "LD900005"}) {
     EXPECT_EQ(L().Post(std::string("/api/AccountAPI?userid=") + id + "&password=x").Json()["success"], "false");
   }
-  auto blocked = L().Post("/api/AccountAPI?userid=" + a + "&password=" + kPassword);
-  EXPECT_EQ(blocked.Json()["success"], "false");
-  EXPECT_NE(blocked.Json()["message"].get<std::string>().find("Too many"), std::string::npos);
-  // A restart forgets the counters.
-  L().Stop();
-  L().Start();
+  // Every member behind that address (a proxy, a carrier's NAT) still logs in with the right password.
   EXPECT_FALSE(L().Login(a, kPassword).empty());
+  EXPECT_FALSE(L().Login(root_, kRootPassword).empty());
+  auto wrong = L().Post("/api/AccountAPI?userid=" + a + "&password=wrong");
+  EXPECT_EQ(wrong.Json()["message"], "Invalid user id or password") << "slowed, yet checked";
 }
 
 }  // namespace ludo::account::e2e

@@ -1,8 +1,12 @@
 #include "server/account/tests/e2e/harness.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <boost/asio/connect.hpp>
+#include <boost/asio/write.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
@@ -21,6 +25,7 @@
 
 #include "server/account/http/form.h"
 #include "server/account/png_check.h"
+#include "server/account/tests/png_fixture.h"
 
 namespace ludo::account::e2e {
 namespace {
@@ -137,15 +142,21 @@ League::League(Backend backend, std::map<std::string, std::string> extra) : back
   dir_ = MakeTempDir();
   store_ = backend == Backend::kSqlite ? "sqlite:" + dir_ + "/account.sqlite3" : FreshPostgresDatabase();
   WriteFile(dir_ + "/secret", kSecret);
+  WriteFile(dir_ + "/ticket_secret", kTicketSecret);
+  WriteFile(dir_ + "/report_secret", kReportSecret);
   std::map<std::string, std::string> settings = {
       {"store", store_},
       {"api_secret_file", dir_ + "/secret"},
+      {"ticket_secret_file", dir_ + "/ticket_secret"},
+      {"report_secret_file", dir_ + "/report_secret"},
       {"listen", "127.0.0.1:0"},
       {"password_opslimit", "1"},
       {"password_memlimit", "8192"},
       {"log_level", "debug"},
       {"threads", "8"},
       {"referral_url_prefix", "https://league.invalid/join?sponsor="},
+      // Every test registers its members from one address; the tests of the limit lower it.
+      {"register_max_per_address", "100000"},
   };
   for (auto& [k, v] : extra) settings[k] = v;
   std::string text;
@@ -171,8 +182,11 @@ void League::Start() {
   unlink(port_file.c_str());
   std::string server = BinDir() + "/ludo-account-server";
   std::string log = dir_ + "/server.log";
-  server_ = std::make_unique<ChildProcess>(std::vector<std::string>{server, "--config", config_, "--port-file", port_file},
-                                           ChildProcess::Options{.stdout_file = log, .stderr_file = log, .append = true});
+  std::vector<std::string> argv = launcher_;
+  for (const std::string& arg : {server, std::string("--config"), config_, std::string("--port-file"), port_file}) {
+    argv.push_back(arg);
+  }
+  server_ = std::make_unique<ChildProcess>(argv, ChildProcess::Options{.stdout_file = log, .stderr_file = log, .append = true});
   if (!server_->started()) throw std::runtime_error("cannot start " + server);
   for (int i = 0; i < 3000; ++i) {
     std::string text = ReadWholeFile(port_file);
@@ -184,6 +198,12 @@ void League::Start() {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   throw std::runtime_error("the server did not start: " + ServerLog());
+}
+
+void League::Restart(std::vector<std::string> launcher) {
+  Stop();
+  launcher_ = std::move(launcher);
+  Start();
 }
 
 bool League::Alive() { return server_ && server_->Running(); }
@@ -234,6 +254,11 @@ HttpResult League::PostForm(const std::string& target, const std::string& form, 
   return HttpCall(port_, "POST", target, h, form);
 }
 
+HttpResult League::PostFrom(const std::string& client, const std::string& target) {
+  return HttpCall(port_, "POST", target,
+                  {{"SecretKey", kSecret}, {"Content-Type", "application/x-www-form-urlencoded"}, {"X-Forwarded-For", client}});
+}
+
 std::string League::Register(const std::string& sponsor, const std::string& username, const std::string& password) {
   auto r = Post("/api/AccountAPI/User_Register?username=" + UrlEncode(username) + "&sponser_id=" + UrlEncode(sponsor) +
                 "&firstname=First&lastname=Last&password=" + UrlEncode(password) + "&email=m@example.invalid&mobile=9000000000");
@@ -270,54 +295,55 @@ std::int64_t League::Count(const std::string& sql) {
 
 std::string FormValue(const std::string& text) { return UrlEncode(text); }
 
+std::string RawExchange(std::uint16_t port, const std::string& bytes, bool* closed, int seconds) {
+  std::string got;
+  *closed = false;
+  try {
+    net::io_context ioc;
+    beast::tcp_stream stream(ioc);
+    stream.expires_after(std::chrono::seconds(seconds));
+    stream.connect(net::ip::tcp::endpoint(net::ip::make_address("127.0.0.1"), port));
+    net::write(stream.socket(), net::buffer(bytes));
+    char buf[4096];
+    for (;;) {
+      beast::error_code ec;
+      std::size_t n = stream.socket().read_some(net::buffer(buf), ec);
+      got.append(buf, n);
+      if (ec) {
+        *closed = ec == net::error::eof || ec == net::error::connection_reset;
+        break;
+      }
+    }
+  } catch (const std::exception&) {
+  }
+  return got;
+}
+
+IdleConnections::IdleConnections(std::uint16_t port, int count) {
+  for (int i = 0; i < count; ++i) {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0) break;
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(port);
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+      ::close(fd);
+      break;
+    }
+    fds_.push_back(fd);
+  }
+}
+
+IdleConnections::~IdleConnections() { CloseAll(); }
+
+void IdleConnections::CloseAll() {
+  for (int fd : fds_) ::close(fd);
+  fds_.clear();
+}
+
 std::string PngBase64(int width, int height, std::size_t padding) {
-  auto be32 = [](std::string& s, std::uint32_t v) {
-    for (int i = 3; i >= 0; --i) s += static_cast<char>((v >> (8 * i)) & 0xff);
-  };
-  auto chunk = [&](std::string& png, const char* type, const std::string& data) {
-    be32(png, static_cast<std::uint32_t>(data.size()));
-    std::string body = std::string(type, 4) + data;
-    png += body;
-    be32(png, Crc32(reinterpret_cast<const unsigned char*>(body.data()), body.size()));
-  };
-  std::string png = "\x89PNG\r\n\x1a\n";
-  std::string ihdr;
-  be32(ihdr, static_cast<std::uint32_t>(width));
-  be32(ihdr, static_cast<std::uint32_t>(height));
-  ihdr += std::string("\x08\x06\x00\x00\x00", 5);
-  chunk(png, "IHDR", ihdr);
-  if (padding) chunk(png, "tEXt", "Comment" + std::string(1, '\0') + std::string(padding, 'x'));
-  // Raw scanlines (filter 0, then RGBA pixels), in stored (uncompressed) deflate blocks.
-  std::string raw;
-  for (int y = 0; y < height; ++y) {
-    raw += '\0';
-    for (int x = 0; x < width; ++x) raw += std::string{static_cast<char>(x), static_cast<char>(y), '\x40', '\xff'};
-  }
-  std::string z = "\x78\x01";
-  for (std::size_t pos = 0; pos < raw.size() || raw.empty(); pos += 65535) {
-    std::size_t n = std::min<std::size_t>(65535, raw.size() - pos);
-    bool last = pos + n >= raw.size();
-    z += static_cast<char>(last ? 1 : 0);
-    z += static_cast<char>(n & 0xff);
-    z += static_cast<char>(n >> 8);
-    z += static_cast<char>(~n & 0xff);
-    z += static_cast<char>((~n >> 8) & 0xff);
-    z += raw.substr(pos, n);
-    if (last) break;
-  }
-  std::uint32_t a = 1, b = 0;
-  for (unsigned char c : raw) {
-    a = (a + c) % 65521;
-    b = (b + a) % 65521;
-  }
-  be32(z, (b << 16) | a);
-  chunk(png, "IDAT", z);
-  chunk(png, "IEND", "");
-  std::string out(sodium_base64_encoded_len(png.size(), sodium_base64_VARIANT_ORIGINAL), '\0');
-  sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(png.data()), png.size(),
-                    sodium_base64_VARIANT_ORIGINAL);
-  out.pop_back();  // the terminating NUL
-  return out;
+  return ludo::account::testing::Base64(ludo::account::testing::PngFile({width, height, padding}));
 }
 
 }  // namespace ludo::account::e2e

@@ -42,6 +42,9 @@ using ludo::testing::RunProgram;
 class League {
  public:
   static constexpr const char* kSecret = "QWERTYUIOPASDFGHJKLZXCVBNM12";
+  // The match-ticket and table-report secrets (ticket_secret_file, report_secret_file).
+  static constexpr const char* kTicketSecret = "5f1c0ae7b2d94e6a8c3b1f0e9d7a6c5b4e3f2a1d0c9b8a7f6e5d4c3b2a1f0e9d";
+  static constexpr const char* kReportSecret = "a0b1c2d3e4f5a6b7c8d9e0f1a2b3c4d5e6f7a8b9c0d1e2f3a4b5c6d7e8f9a0b1";
 
   explicit League(Backend backend, std::map<std::string, std::string> extra_settings = {});
   ~League();
@@ -51,8 +54,10 @@ class League {
   const std::string& dir() const { return dir_; }
   std::uint16_t port() const { return port_; }
 
-  // Server process control.
+  // Server process control. `launcher` goes before the server's command line (a shell that lowers a
+  // limit, say); it is kept for later starts.
   void Start();
+  void Restart(std::vector<std::string> launcher);
   void Kill();          // SIGKILL, no clean-up
   void Stop();          // SIGTERM and wait
   bool Alive();
@@ -67,6 +72,8 @@ class League {
   HttpResult Get(const std::string& target, const std::string& token = {});
   HttpResult Post(const std::string& target, const std::string& token = {});
   HttpResult PostForm(const std::string& target, const std::string& form, const std::string& token = {});
+  // A query post as if forwarded by a proxy for `client` ("X-Forwarded-For").
+  HttpResult PostFrom(const std::string& client, const std::string& target);
 
   // Registration under `sponsor`; returns the new login id ("" on refusal).
   std::string Register(const std::string& sponsor, const std::string& username, const std::string& password);
@@ -81,6 +88,7 @@ class League {
   Backend backend_;
   std::string dir_, store_, config_;
   std::uint16_t port_ = 0;
+  std::vector<std::string> launcher_;
   std::unique_ptr<ludo::testing::ChildProcess> server_;
   std::unique_ptr<Store> direct_;
 };
@@ -91,5 +99,21 @@ std::string PngBase64(int width, int height, std::size_t padding = 0);
 
 // Form encoding of one value (application/x-www-form-urlencoded).
 std::string FormValue(const std::string& text);
+
+// A raw connection: writes `bytes` as they are, then reads until the server closes the connection
+// (or `seconds` pass). Returns all that was read; `closed` tells whether the server closed it.
+std::string RawExchange(std::uint16_t port, const std::string& bytes, bool* closed, int seconds = 10);
+
+// Open, idle connections to the server (closed when destroyed).
+class IdleConnections {
+ public:
+  IdleConnections(std::uint16_t port, int count);
+  ~IdleConnections();
+  int open() const { return static_cast<int>(fds_.size()); }
+  void CloseAll();
+
+ private:
+  std::vector<int> fds_;
+};
 
 }  // namespace ludo::account::e2e

@@ -5,4 +5,10 @@ INSTANTIATE_TEST_SUITE_P(Postgres, AccountE2E, ::testing::Values(Backend::kPostg
                          [](const auto& info) { return BackendName(info.param); });
 INSTANTIATE_TEST_SUITE_P(Postgres, AccountE2EThrottle, ::testing::Values(Backend::kPostgres),
                          [](const auto& info) { return BackendName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Postgres, AccountE2ELimits, ::testing::Values(Backend::kPostgres),
+                         [](const auto& info) { return BackendName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Postgres, AccountE2ESlowHash, ::testing::Values(Backend::kPostgres),
+                         [](const auto& info) { return BackendName(info.param); });
+INSTANTIATE_TEST_SUITE_P(Postgres, AccountE2EBusy, ::testing::Values(Backend::kPostgres),
+                         [](const auto& info) { return BackendName(info.param); });
 }  // namespace ludo::account::e2e

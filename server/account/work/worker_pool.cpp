@@ -1,0 +1,71 @@
+#include "server/account/work/worker_pool.h"
+
+namespace ludo::account {
+
+WorkerPool::WorkerPool(int threads, std::size_t queue_limit) : queue_limit_(queue_limit) {
+  for (int i = 0; i < std::max(1, threads); ++i) threads_.emplace_back([this] { Work(); });
+}
+
+WorkerPool::~WorkerPool() { Shutdown(); }
+
+bool WorkerPool::TrySubmit(Task task, std::chrono::milliseconds delay) {
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_ || queue_.size() >= queue_limit_) return false;
+    queue_.emplace(Key{Clock::now() + delay, next_seq_++}, std::move(task));
+  }
+  wake_.notify_one();
+  return true;
+}
+
+void WorkerPool::Shutdown() {
+  std::map<Key, Task> dropped;
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_ && threads_.empty()) return;
+    stopping_ = true;
+    dropped.swap(queue_);
+  }
+  wake_.notify_all();
+  for (auto& t : threads_) {
+    if (t.joinable()) t.join();
+  }
+  threads_.clear();
+  // `dropped` goes here, outside the lock: destroying a task may release whatever it held.
+}
+
+bool WorkerPool::Accepting() const {
+  std::lock_guard lock(mutex_);
+  return !stopping_;
+}
+
+std::size_t WorkerPool::Queued() const {
+  std::lock_guard lock(mutex_);
+  return queue_.size();
+}
+
+void WorkerPool::Work() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    if (stopping_) return;
+    if (queue_.empty()) {
+      wake_.wait(lock);
+      continue;
+    }
+    auto first = queue_.begin();
+    if (first->first.first > Clock::now()) {
+      wake_.wait_until(lock, first->first.first);
+      continue;
+    }
+    Task task = std::move(first->second);
+    queue_.erase(first);
+    // Another worker may take the next due task.
+    if (!queue_.empty()) wake_.notify_one();
+    lock.unlock();
+    task();
+    task = nullptr;
+    lock.lock();
+  }
+}
+
+}  // namespace ludo::account

@@ -1,0 +1,504 @@
+#include "server/game/ludo/ludo_extension.h"
+
+#include <chrono>
+#include <map>
+#include <stdexcept>
+
+#include <sodium.h>
+#include <spdlog/spdlog.h>
+
+#include "common/ticket.h"
+#include "server/game/ludo/crypto_dice.h"
+#include "server/game/ludo/online_table.h"
+
+namespace ludo::online {
+namespace {
+
+using game::ExtensionApi;
+using game::ExtensionCall;
+using game::LeaveCause;
+using game::LoginAttempt;
+using game::LoginVerdict;
+using game::RoomId;
+using game::TimerId;
+using game::UserId;
+using std::chrono::seconds;
+
+// A table with what the server keeps for it.
+struct TableEntry {
+  TableEntry(std::string id, std::string pool, int seats, rules::Dice& dice)
+      : table(std::move(id), std::move(pool), seats, dice) {}
+  OnlineTable table;
+  RoomId room = game::kNoRoom;
+  int wait_left = 0;
+  TimerId wait_timer = 0;
+  TimerId turn_timer = 0;
+  TimerId gather_timer = 0;
+  std::map<std::string, TimerId> grace;  // members away, by name
+};
+
+std::string NewTableId() {
+  unsigned char bytes[6];
+  randombytes_buf(bytes, sizeof bytes);
+  static const char* kHex = "0123456789abcdef";
+  std::string id = "table-";
+  for (unsigned char b : bytes) {
+    id += kHex[b >> 4];
+    id += kHex[b & 15];
+  }
+  return id;
+}
+
+class LudoExtension final : public game::Extension {
+ public:
+  explicit LudoExtension(LudoDependencies deps) : deps_(std::move(deps)) {
+    if (!deps_.dice) deps_.dice = std::make_unique<CryptoDice>();
+    if (!deps_.now_seconds) {
+      deps_.now_seconds = [] {
+        return std::chrono::duration_cast<seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+      };
+    }
+  }
+
+  ~LudoExtension() override = default;
+
+  bool Init(ExtensionApi& api, std::string* error) override {
+    api_ = &api;
+    if (sodium_init() < 0) {
+      *error = "libsodium did not start";
+      return false;
+    }
+    if (!LoadLudoSettings(api, &settings_, error)) return false;
+    if (deps_.make_reporter) {
+      reporter_ = deps_.make_reporter(settings_);
+    } else if (!settings_.account_base_url.empty()) {
+      reporter_ = std::make_unique<HttpTableReporter>(settings_.account_base_url, settings_.report_secret);
+    }
+    if (!reporter_) spdlog::warn("zone {}: account_base_url is not set; finished tables are not reported", api.ZoneName());
+    return true;
+  }
+
+  LoginVerdict CheckLogin(const LoginAttempt& a) override {
+    TicketCheck check = CheckTicket(settings_.ticket_secret, a.password, a.user_name, deps_.now_seconds());
+    if (check.status != TicketStatus::kValid) {
+      spdlog::info("zone {}: login of '{}' refused: {}", api_->ZoneName(), a.user_name, TicketRefusalText(check.status));
+      return LoginVerdict::Refuse(TicketRefusalText(check.status));
+    }
+    ticket_pools_[std::string(a.user_name)] = check.claims.pool;
+    return LoginVerdict::Proven();
+  }
+
+  void OnUserLoggedIn(UserId user) override {
+    auto info = api_->FindUser(user);
+    if (!info) return;
+    auto it = ticket_pools_.find(info->name);
+    if (it == ticket_pools_.end()) return;
+    user_pools_[user] = it->second;
+    ticket_pools_.erase(it);
+  }
+
+  void OnUserLoggedOut(UserId user, std::string_view name) override {
+    user_pools_.erase(user);
+    std::string member(name);
+    WithMemberTable(member, [&](TableEntry& e) {
+      // Still counted as in the room: the connection ended before the member's device joined it.
+      const TableMember* m = e.table.Find(member);
+      if (!m || m->state != MemberState::kDealt) return;
+      if (e.table.phase() == TablePhase::kForming) {
+        e.table.Unseat(member);
+        member_table_.erase(member);
+      } else {
+        StartGrace(e, member);
+      }
+    });
+  }
+
+  std::string CheckJoin(UserId user, RoomId room, bool) override {
+    auto it = room_tables_.find(room);
+    if (it == room_tables_.end()) return {};
+    auto info = api_->FindUser(user);
+    auto table = tables_.find(it->second);
+    if (info && table != tables_.end() && table->second->table.Find(info->name)) return {};
+    return "room " + it->second + " is dealt to other members";
+  }
+
+  void OnUserJoinedRoom(UserId user, RoomId room) override {
+    auto name = NameOf(user);
+    WithRoomTable(room, [&](TableEntry& e) {
+      CancelGrace(e, name);
+      e.table.Joined(name);
+    });
+  }
+
+  void OnUserLeftRoom(UserId user, RoomId room, LeaveCause cause) override {
+    if (cause == LeaveCause::kRoomRemoved) return;
+    auto name = NameOf(user);
+    WithRoomTable(room, [&](TableEntry& e) {
+      if (e.table.phase() == TablePhase::kForming) {
+        if (e.table.Unseat(name)) member_table_.erase(name);
+      } else if (cause == LeaveCause::kConnectionLost) {
+        e.table.Away(name);
+        StartGrace(e, name);
+      } else {
+        spdlog::info("table {}: {} left the table", e.table.id(), name);
+        e.table.Leave(name);
+      }
+    });
+  }
+
+  bool AllowVariables(UserId user, const DataObject& update) override {
+    bool has_token = update.Contains("Token"), has_user = update.Contains("user");
+    if (!has_token && !has_user) return true;
+    std::string name = NameOf(user);
+    const std::int32_t* token = update.Get<std::int32_t>("Token");
+    const std::string* seat = update.Get<std::string>("user");
+    bool allowed = false;
+    if (token && seat) {
+      WithMemberTable(name, [&](TableEntry& e) { allowed = e.table.Move(name, *seat, *token); });
+    }
+    if (!allowed) {
+      spdlog::info("zone {}: move of '{}' (Token {}, user '{}') refused", api_->ZoneName(), name,
+                   token ? std::to_string(*token) : "?", seat ? *seat : "?");
+    }
+    return allowed;
+  }
+
+  void OnUserVariablesChanged(UserId user, const std::vector<std::string>& changed) override {
+    bool ends = false;
+    for (const std::string& var : changed) {
+      if (var == "turnOver" || var == "RestartTurn") {
+        const DataValue* value = api_->UserVariable(user, var);
+        ends = ends || (value && value->As<bool>() && *value->As<bool>());
+      }
+    }
+    if (!ends) return;
+    std::string name = NameOf(user);
+    WithMemberTable(name, [&](TableEntry& e) {
+      if (!e.table.EndTurn(name)) spdlog::debug("table {}: turn end from {} ignored", e.table.id(), name);
+    });
+  }
+
+  void OnRequest(const ExtensionCall& call) override {
+    std::string name = NameOf(call.user);
+    if (call.cmd == "JoinTable") {
+      JoinTable(call, name);
+    } else if (call.cmd == "DiceNumber") {
+      WithMemberTable(name, [&](TableEntry& e) {
+        if (call.room != game::kNoRoom && call.room != e.room) return;
+        if (e.table.Throw(name) == 0) spdlog::info("table {}: throw by {} refused", e.table.id(), name);
+      });
+    } else if (call.cmd == "OnPlayerWin") {
+      const std::string* winner = call.params.Get<std::string>("winPlayer");
+      const std::int32_t* place = call.params.Get<std::int32_t>("winCount");
+      WithMemberTable(name, [&](TableEntry& e) {
+        if (!winner || !place || !e.table.FinishedAt(*winner, *place)) {
+          spdlog::warn("table {}: {} claims '{}' finished at place {}, which the board does not show; ignored",
+                       e.table.id(), name, winner ? *winner : "?", place ? *place : 0);
+        }
+      });
+    } else if (call.cmd == "BetPlaced") {
+      spdlog::info("zone {}: BetPlaced from {}: username '{}', tokenIndex {}, lastDiceNumber {}, isPlayer {}",
+                   api_->ZoneName(), name, call.params.GetText("username"), call.params.GetInt("tokenIndex", -1),
+                   call.params.GetInt("lastDiceNumber", -1), call.params.GetBool("isPlayer"));
+    } else {
+      spdlog::info("zone {}: unknown command '{}' from {} dropped", api_->ZoneName(), call.cmd, name);
+    }
+  }
+
+ private:
+  std::string NameOf(UserId user) const {
+    auto info = api_->FindUser(user);
+    return info ? info->name : std::string();
+  }
+
+  void JoinTable(const ExtensionCall& call, const std::string& name) {
+    DataObject out;
+    const std::int32_t* seats = call.params.Get<std::int32_t>("totalPlayer");
+    auto pool = user_pools_.find(call.user);
+    if (!seats || (*seats != 2 && *seats != 4) || pool == user_pools_.end()) {
+      out.PutBool("status", false);
+      out.PutText("message", pool == user_pools_.end() ? "no matchmaking pool for this login"
+                                                       : "totalPlayer must be 2 or 4");
+      api_->Send(call.user, "JoinTable", out);
+      return;
+    }
+    if (const std::string* asked = call.params.Get<std::string>("pool"); asked && *asked != pool->second) {
+      spdlog::info("zone {}: {} asked for pool '{}' but its ticket names '{}'; the ticket's is used",
+                   api_->ZoneName(), name, *asked, pool->second);
+    }
+    // Already queued or seated: the same table again.
+    if (auto seated = member_table_.find(name); seated != member_table_.end()) {
+      out.PutBool("status", true);
+      out.PutText("gamename", seated->second);
+      api_->Send(call.user, "JoinTable", out);
+      return;
+    }
+    auto key = std::make_pair(pool->second, *seats);
+    TableEntry* entry = nullptr;
+    if (auto forming = forming_.find(key); forming != forming_.end()) entry = tables_.at(forming->second).get();
+    if (!entry) entry = OpenTable(pool->second, *seats);
+    if (!entry) {
+      out.PutBool("status", false);
+      out.PutText("message", "no table can be opened now");
+      api_->Send(call.user, "JoinTable", out);
+      return;
+    }
+    std::string id = entry->table.id();
+    entry->table.Seat(name);
+    member_table_[name] = id;
+    out.PutBool("status", true);
+    out.PutText("gamename", id);
+    api_->Send(call.user, "JoinTable", out);
+    WithTable(id, [&](TableEntry& e) {
+      if (e.table.phase() == TablePhase::kForming) {
+        SendWait(e, e.wait_left, name);
+        return;
+      }
+      // The last seat is taken: the table is dealt.
+      forming_.erase(key);
+      api_->CancelTimer(e.wait_timer);
+      e.wait_timer = 0;
+      for (const TableMember& m : e.table.members()) SendWait(e, 0, m.name);
+      spdlog::info("table {}: dealt in pool '{}' to {} members", id, e.table.pool(), e.table.seats());
+      e.gather_timer = api_->StartTimer(seconds(settings_.grace_seconds), [this, id] {
+        WithTable(id, [](TableEntry& t) {
+          t.gather_timer = 0;
+          t.table.GatherOver();
+        });
+      });
+    });
+  }
+
+  TableEntry* OpenTable(const std::string& pool, int seats) {
+    game::RoomSpec spec;
+    spec.name = NewTableId();
+    spec.max_users = seats;
+    spec.max_spectators = seats;
+    spec.is_game = true;
+    spec.remove_when_empty = true;
+    std::string error;
+    RoomId room = api_->CreateRoom(spec, &error);
+    if (room == game::kNoRoom) {
+      spdlog::error("zone {}: no room for a new table: {}", api_->ZoneName(), error);
+      return nullptr;
+    }
+    auto entry = std::make_unique<TableEntry>(spec.name, pool, seats, *deps_.dice);
+    entry->room = room;
+    entry->wait_left = settings_.playcom_after_seconds;
+    std::string id = spec.name;
+    entry->wait_timer = api_->StartTimer(seconds(1), [this, id] { WaitTick(id); });
+    TableEntry* raw = entry.get();
+    tables_.emplace(id, std::move(entry));
+    room_tables_[room] = id;
+    forming_[{pool, seats}] = id;
+    return raw;
+  }
+
+  void WaitTick(const std::string& id) {
+    WithTable(id, [&](TableEntry& e) {
+      e.wait_timer = 0;
+      if (e.table.phase() != TablePhase::kForming) return;
+      if (--e.wait_left > 0) {
+        for (const TableMember& m : e.table.members()) SendWait(e, e.wait_left, m.name);
+        e.wait_timer = api_->StartTimer(seconds(1), [this, id] { WaitTick(id); });
+        return;
+      }
+      // Nobody else came: the waiting members go to a table against computer seats.
+      DataObject out;
+      out.PutBool("status", true);
+      for (const TableMember& m : e.table.members()) {
+        if (auto user = api_->FindUserByName(m.name)) api_->Send(user->id, "PlayCom", out, e.room);
+      }
+      spdlog::info("table {}: not filled in {} s; {} members handed to computer seats", id,
+                   settings_.playcom_after_seconds, e.table.members().size());
+      CloseTable(id);
+    });
+  }
+
+  void SendWait(TableEntry& e, int count, const std::string& member) {
+    DataObject out;
+    out.PutInt("Count", count);
+    if (auto user = api_->FindUserByName(member)) api_->Send(user->id, "WaitCounter", out, e.room);
+  }
+
+  void StartGrace(TableEntry& e, const std::string& name) {
+    if (e.grace.count(name)) return;
+    std::string id = e.table.id();
+    e.grace[name] = api_->StartTimer(seconds(settings_.grace_seconds), [this, id, name] {
+      WithTable(id, [&](TableEntry& t) {
+        t.grace.erase(name);
+        const TableMember* m = t.table.Find(name);
+        if (m && (m->state == MemberState::kAway || m->state == MemberState::kDealt)) {
+          spdlog::info("table {}: {} did not come back in time and left the table", id, name);
+          t.table.Leave(name);
+        }
+      });
+    });
+  }
+
+  void CancelGrace(TableEntry& e, const std::string& name) {
+    auto it = e.grace.find(name);
+    if (it == e.grace.end()) return;
+    api_->CancelTimer(it->second);
+    e.grace.erase(it);
+  }
+
+  // Runs `fn` on the table `id` (if it still exists), sends what the table asks for, and closes the
+  // table when `fn` throws or the table is over.
+  template <class Fn>
+  void WithTable(const std::string& id, Fn&& fn) {
+    auto it = tables_.find(id);
+    if (it == tables_.end()) return;
+    TableEntry& e = *it->second;
+    try {
+      fn(e);
+      if (tables_.count(id)) Flush(e);
+    } catch (const std::exception& ex) {
+      spdlog::error("table {}: closed after a fault: {}", id, ex.what());
+      CloseTable(id);
+    }
+  }
+
+  template <class Fn>
+  void WithMemberTable(const std::string& name, Fn&& fn) {
+    auto it = member_table_.find(name);
+    if (it != member_table_.end()) WithTable(std::string(it->second), std::forward<Fn>(fn));
+  }
+
+  template <class Fn>
+  void WithRoomTable(RoomId room, Fn&& fn) {
+    auto it = room_tables_.find(room);
+    if (it != room_tables_.end()) WithTable(std::string(it->second), std::forward<Fn>(fn));
+  }
+
+  void Flush(TableEntry& e) {
+    std::vector<Notice> notices = e.table.TakeNotices();
+    bool over = false;
+    for (const Notice& n : notices) {
+      switch (n.kind) {
+        case Notice::Kind::kInfo:
+          for (const TableMember& m : e.table.members()) {
+            if (n.to.empty() ? m.state != MemberState::kLeft : m.name == n.to) SendInfo(e, m.name);
+          }
+          if (!n.to.empty() && !e.table.Find(n.to)) SendInfo(e, n.to);
+          break;
+        case Notice::Kind::kTurn: {
+          DataObject out;
+          out.PutText("username", n.member);
+          out.PutInt("turnTimer", settings_.turn_seconds);
+          if (!n.to.empty()) {
+            if (auto user = api_->FindUserByName(n.to)) api_->Send(user->id, "TurnStatus", out, e.room);
+            break;
+          }
+          api_->SendToRoom(e.room, "TurnStatus", out);
+          StartTurnClock(e);
+          break;
+        }
+        case Notice::Kind::kDice: {
+          DataObject out;
+          out.PutText("username", n.member);
+          out.PutInt("DiceNum", n.value);
+          api_->SendToRoom(e.room, "DiceNumber", out);
+          break;
+        }
+        case Notice::Kind::kWinner:
+          over = true;
+          break;
+      }
+    }
+    if (over) FinishTable(e);
+  }
+
+  void SendInfo(TableEntry& e, const std::string& recipient) {
+    auto user = api_->FindUserByName(recipient);
+    if (!user) return;
+    std::vector<std::string> names;
+    std::vector<int> indexes;
+    e.table.InfoFor(recipient, &names, &indexes);
+    DataObject out;
+    out.PutTextArray("username", names);
+    out.PutIntArray("seatIndex", indexes);
+    out.PutInt("totalPlayer", e.table.seats());
+    api_->Send(user->id, "Info", out, e.room);
+  }
+
+  void StartTurnClock(TableEntry& e) {
+    if (e.turn_timer) api_->CancelTimer(e.turn_timer);
+    std::string id = e.table.id();
+    std::uint64_t serial = e.table.turn_serial();
+    e.turn_timer = api_->StartTimer(seconds(settings_.turn_seconds), [this, id, serial] {
+      WithTable(id, [&](TableEntry& t) {
+        t.turn_timer = 0;
+        t.table.TurnTimedOut(serial);
+      });
+    });
+  }
+
+  void FinishTable(TableEntry& e) {
+    const std::vector<std::string>& order = e.table.FinishingOrder();
+    std::vector<std::int32_t> places, colours;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+      places.push_back(static_cast<std::int32_t>(i) + 1);
+      const TableMember* m = e.table.Find(order[i]);
+      colours.push_back(m ? m->colour : -1);
+    }
+    DataObject out;
+    out.PutTextArray("winnerName", order);
+    out.PutIntArray("winnerCount", places);
+    out.PutIntArray("colorIndex", colours);
+    api_->SendToRoom(e.room, "winner", out);
+    TableReport report{e.table.id(), e.table.pool(), {}, order};
+    for (const TableMember& m : e.table.members()) report.members.push_back(m.name);
+    spdlog::info("table {}: over; winner {}", e.table.id(), order.empty() ? "(none)" : order.front());
+    if (reporter_) reporter_->Report(std::move(report));
+    CloseTable(e.table.id());
+  }
+
+  // Forgets the table and its timers; its room goes when its last member leaves, or after the grace
+  // time at the latest.
+  void CloseTable(const std::string& id) {
+    auto it = tables_.find(id);
+    if (it == tables_.end()) return;
+    std::unique_ptr<TableEntry> e = std::move(it->second);
+    tables_.erase(it);
+    for (TimerId t : {e->wait_timer, e->turn_timer, e->gather_timer}) {
+      if (t) api_->CancelTimer(t);
+    }
+    for (auto& [name, timer] : e->grace) api_->CancelTimer(timer);
+    for (auto f = forming_.begin(); f != forming_.end();) f = f->second == id ? forming_.erase(f) : std::next(f);
+    for (const TableMember& m : e->table.members()) {
+      auto seated = member_table_.find(m.name);
+      if (seated != member_table_.end() && seated->second == id) member_table_.erase(seated);
+    }
+    room_tables_.erase(e->room);
+    RoomId room = e->room;
+    auto info = api_->FindRoom(room);
+    if (info && info->players.empty() && info->spectators.empty()) {
+      api_->RemoveRoom(room);
+    } else if (info) {
+      api_->StartTimer(seconds(settings_.grace_seconds), [this, room, id] {
+        auto still = api_->FindRoom(room);
+        if (still && still->name == id) api_->RemoveRoom(room);
+      });
+    }
+  }
+
+  ExtensionApi* api_ = nullptr;
+  LudoDependencies deps_;
+  LudoSettings settings_;
+  std::unique_ptr<TableReporter> reporter_;
+  std::map<std::string, std::unique_ptr<TableEntry>> tables_;   // by id
+  std::map<RoomId, std::string> room_tables_;
+  std::map<std::string, std::string> member_table_;             // member -> table, until it is over
+  std::map<std::pair<std::string, int>, std::string> forming_;  // (pool, seats) -> forming table
+  std::map<std::string, std::string> ticket_pools_;             // checked, not yet logged in
+  std::map<UserId, std::string> user_pools_;
+};
+
+}  // namespace
+
+std::unique_ptr<game::Extension> MakeLudoExtension(LudoDependencies deps) {
+  return std::make_unique<LudoExtension>(std::move(deps));
+}
+
+}  // namespace ludo::online

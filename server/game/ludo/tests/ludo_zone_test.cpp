@@ -1,0 +1,380 @@
+// The Ludo zone end to end: the real server on loopback with the `ludo` extension, members logging
+// in with tickets, tables dealt, turns timed on a manual clock, and every cheat a member's own
+// connection can try refused without disturbing anyone else's table.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+
+#include "common/ticket.h"
+#include "server/game/ludo/ludo_extension.h"
+#include "server/game/ludo/tests/scripted_dice.h"
+#include "server/game/tests/test_client.h"
+#include "server/game/tests/test_server.h"
+
+namespace ludo::online {
+namespace {
+
+using game::testing::TestClient;
+using game::testing::TestServer;
+using testing::ScriptedDice;
+using K = RealtimeEventKind;
+using namespace std::chrono_literals;
+
+constexpr const char* kTicketSecret = "9d1f0c6b5a4e3d2c1b0a9f8e7d6c5b4a3f2e1d0c9b8a7f6e5d4c3b2a1f0e9d8c";
+
+std::int64_t Now() { return static_cast<std::int64_t>(std::time(nullptr)); }
+
+std::string Ticket(const std::string& member, const std::string& pool = "Starter", std::int64_t lifetime = 600) {
+  return IssueTicket(kTicketSecret, {member, pool, Now() + lifetime}).value();
+}
+
+// The reports the extension hands over, kept for the test thread.
+struct Reports {
+  std::mutex mutex;
+  std::condition_variable arrived;
+  std::vector<TableReport> list;
+
+  TableReport WaitForOne() {
+    std::unique_lock lock(mutex);
+    EXPECT_TRUE(arrived.wait_for(lock, 15s, [&] { return !list.empty(); })) << "no table report";
+    return list.empty() ? TableReport{} : list.front();
+  }
+};
+
+class RecordingReporter final : public TableReporter {
+ public:
+  explicit RecordingReporter(std::shared_ptr<Reports> reports) : reports_(std::move(reports)) {}
+  void Report(TableReport report) override {
+    std::lock_guard lock(reports_->mutex);
+    reports_->list.push_back(std::move(report));
+    reports_->arrived.notify_all();
+  }
+
+ private:
+  std::shared_ptr<Reports> reports_;
+};
+
+auto Cmd(const std::string& name) {
+  return [name](const RealtimeEvent& e) { return e.cmd == name; };
+}
+
+class LudoZone : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/ludo-zone-XXXXXX";
+    ASSERT_TRUE(mkdtemp(tmpl));
+    dir_ = tmpl;
+    std::ofstream(dir_ + "/ticket_secret") << kTicketSecret << "\n";
+    game::GameConfig config = game::testing::TestConfig();
+    config.zones[0].extension = "ludo";
+    config.settings.Set("ticket_secret_file", dir_ + "/ticket_secret");
+    auto reports = reports_;
+    ScriptedDice** dice_slot = &dice_;
+    game::ExtensionRegistry registry{{"ludo", [reports, dice_slot] {
+                                        LudoDependencies deps;
+                                        auto dice = std::make_unique<ScriptedDice>();
+                                        *dice_slot = dice.get();
+                                        deps.dice = std::move(dice);
+                                        deps.make_reporter = [reports](const LudoSettings&) {
+                                          return std::make_unique<RecordingReporter>(reports);
+                                        };
+                                        return MakeLudoExtension(std::move(deps));
+                                      }}};
+    server_ = std::make_unique<TestServer>(config, registry, true);
+    ASSERT_TRUE(server_->started());
+  }
+  void TearDown() override {
+    server_.reset();
+    std::filesystem::remove_all(dir_);
+  }
+
+  int port() const { return server_->port(); }
+
+  void Login(TestClient& c, const std::string& name, const std::string& pool = "Starter") {
+    c.ConnectTo(port());
+    ASSERT_TRUE(c.client.Login(name, Ticket(name, pool), "LudoGame"));
+    c.Next(K::kLogin);
+  }
+
+  // JoinTable for `seats`; returns the room name the server answered.
+  std::string AskTable(TestClient& c, int seats) {
+    DataObject ask;
+    ask.PutInt("totalPlayer", seats);
+    ask.PutText("pool", "Starter");
+    EXPECT_TRUE(c.client.SendExtensionRequest("JoinTable", ask, -1));
+    auto answer = c.Next(K::kExtensionResponse, Cmd("JoinTable"));
+    EXPECT_TRUE(answer.params.GetBool("status")) << answer.params.GetText("message");
+    return answer.params.GetText("gamename");
+  }
+
+  // Members logged in, queued and in the room of one table; the first turn goes to the seat at
+  // `first` in the board's turn order. Returns the room id.
+  int DealTable(std::vector<TestClient*> members, std::vector<std::string> names, int first = 0) {
+    std::string room;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+      Login(*members[i], names[i]);
+      std::string r = AskTable(*members[i], static_cast<int>(members.size()));
+      if (i == 0) room = r;
+      EXPECT_EQ(r, room);
+    }
+    dice_->Add({first});
+    int id = -1;
+    for (TestClient* m : members) id = m->Join(room, true);
+    for (TestClient* m : members) m->Next(K::kExtensionResponse, Cmd("TurnStatus"));
+    return id;
+  }
+
+  void Throw(TestClient& c, int room) { ASSERT_TRUE(c.client.SendExtensionRequest("DiceNumber", {}, room)); }
+  void MoveVar(TestClient& c, int token, const std::string& seat) {
+    DataObject vars;
+    vars.PutInt("Token", token);
+    vars.PutText("user", seat);
+    ASSERT_TRUE(c.client.SetUserVariables(vars));
+  }
+  void Flag(TestClient& c, const std::string& name) {
+    DataObject vars;
+    vars.PutBool(name, true);
+    ASSERT_TRUE(c.client.SetUserVariables(vars));
+  }
+  // The last "Info" the client has received so far.
+  static RealtimeEvent LastInfo(TestClient& c) {
+    for (auto it = c.events.rbegin(); it != c.events.rend(); ++it) {
+      if (it->kind == K::kExtensionResponse && it->cmd == "Info") return *it;
+    }
+    ADD_FAILURE() << "no Info received";
+    return {};
+  }
+  std::string NextTurn(TestClient& c) { return c.Next(K::kExtensionResponse, Cmd("TurnStatus")).params.GetText("username"); }
+  std::string NextDice(TestClient& c) {
+    auto e = c.Next(K::kExtensionResponse, Cmd("DiceNumber"));
+    return e.params.GetText("username") + ":" + std::to_string(e.params.GetInt("DiceNum"));
+  }
+
+  std::string dir_;
+  std::shared_ptr<Reports> reports_ = std::make_shared<Reports>();
+  ScriptedDice* dice_ = nullptr;
+  std::unique_ptr<TestServer> server_;
+};
+
+TEST_F(LudoZone, LoginsNeedAValidTicketForTheName) {
+  std::string foreign = IssueTicket("another secret", {"ann", "Starter", Now() + 600}).value();
+  struct Case {
+    std::string password, error;
+  } cases[] = {
+      {"", "a ticket from the account server is needed to play online"},
+      {"hunter2", "the ticket is not valid"},
+      {foreign, "the ticket is not valid"},
+      {Ticket("bob"), "the ticket belongs to another member"},
+      {Ticket("ann", "Starter", -5), "the ticket has expired"},
+  };
+  TestClient ann;
+  ann.ConnectTo(port());
+  for (const Case& c : cases) {
+    ASSERT_TRUE(ann.client.Login("ann", c.password, "LudoGame"));
+    EXPECT_EQ(ann.Next(K::kLoginError).error_message, c.error);
+    EXPECT_TRUE(ann.client.IsConnected());
+  }
+  ASSERT_TRUE(ann.client.Login("ann", Ticket("ann"), "LudoGame"));
+  EXPECT_EQ(ann.Next(K::kLogin).zone, "LudoGame");
+}
+
+TEST_F(LudoZone, AWaitThatRunsOutHandsTheMemberToComputerSeats) {
+  TestClient ann, cid;
+  Login(ann, "ann");
+  DataObject bad;
+  bad.PutInt("totalPlayer", 3);
+  ASSERT_TRUE(ann.client.SendExtensionRequest("JoinTable", bad, -1));
+  auto refused = ann.Next(K::kExtensionResponse, Cmd("JoinTable"));
+  EXPECT_FALSE(refused.params.GetBool("status", true));
+  EXPECT_EQ(refused.params.GetText("message"), "totalPlayer must be 2 or 4");
+
+  std::string room = AskTable(ann, 2);
+  EXPECT_EQ(room.rfind("table-", 0), 0u);
+  EXPECT_EQ(room.find(' '), std::string::npos);
+  EXPECT_EQ(ann.Next(K::kExtensionResponse, Cmd("WaitCounter")).params.GetInt("Count"), 30);
+  EXPECT_EQ(AskTable(ann, 2), room);  // asking again: the same table
+  ann.Join(room, true);
+  // Only the members dealt to a table may join its room.
+  Login(cid, "cid");
+  ASSERT_TRUE(cid.client.JoinRoom(room, "", -1, true));
+  EXPECT_EQ(cid.Next(K::kRoomJoinError).error_message, "room " + room + " is dealt to other members");
+
+  server_->Advance(1s);
+  EXPECT_EQ(ann.Next(K::kExtensionResponse, Cmd("WaitCounter")).params.GetInt("Count"), 29);
+  server_->Advance(28s);
+  for (int count = 28; count >= 1; --count) {
+    EXPECT_EQ(ann.Next(K::kExtensionResponse, Cmd("WaitCounter")).params.GetInt("Count"), count);
+  }
+  server_->Advance(1s);
+  auto playcom = ann.Next(K::kExtensionResponse, Cmd("PlayCom"));
+  EXPECT_TRUE(playcom.params.GetBool("status"));
+  // The hand-over: the member leaves the room, which then goes.
+  ASSERT_TRUE(ann.client.LeaveRoom(ann.client.LastJoinedRoom()->id));
+  ann.Next(K::kUserExitRoom);
+  ASSERT_TRUE(ann.client.JoinRoom(room, "", -1, true));
+  EXPECT_EQ(ann.Next(K::kRoomJoinError).error_message, "room " + room + " does not exist");
+  // The next JoinTable opens a new table.
+  EXPECT_NE(AskTable(ann, 2), room);
+}
+
+TEST_F(LudoZone, SeatIndexesMatchEachDevice) {
+  TestClient ann, bob;
+  DealTable({&ann, &bob}, {"ann", "bob"});
+  auto info_ann = LastInfo(ann);
+  auto info_bob = LastInfo(bob);
+  EXPECT_EQ(info_ann.params.GetTextArray("username"), (std::vector<std::string>{"ann", "bob"}));
+  EXPECT_EQ(info_ann.params.GetIntArray("seatIndex"), (std::vector<std::int32_t>{1, 2}));
+  EXPECT_EQ(info_bob.params.GetIntArray("seatIndex"), (std::vector<std::int32_t>{2, 1}));
+  EXPECT_EQ(info_bob.params.GetInt("totalPlayer"), 2);
+
+  TestClient m[4];
+  std::vector<TestClient*> four = {&m[0], &m[1], &m[2], &m[3]};
+  DealTable(four, {"p1", "p2", "p3", "p4"});
+  for (TestClient* c : four) {
+    auto info = LastInfo(*c);
+    EXPECT_EQ(info.params.GetIntArray("seatIndex"), (std::vector<std::int32_t>{1, 2, 3, 4}));
+    EXPECT_EQ(info.params.GetInt("totalPlayer"), 4);
+  }
+  // The turn goes clockwise: RED, GREEN, YELLOW, BLUE are seat indexes 1, 3, 4, 2.
+  std::vector<std::string> turns;
+  for (int i = 0; i < 4; ++i) {
+    server_->Advance(25s);
+    turns.push_back(NextTurn(m[0]));
+  }
+  EXPECT_EQ(turns, (std::vector<std::string>{"p3", "p4", "p2", "p1"}));
+}
+
+TEST_F(LudoZone, CheatsAreRefusedAndTheOtherTablePlaysOn) {
+  TestClient ann, bob, cid, dee;
+  int room = DealTable({&ann, &bob}, {"ann", "bob"});
+  int other = DealTable({&cid, &dee}, {"cid", "dee"});
+
+  Throw(bob, room);  // out of turn
+  dice_->Add({3});
+  Throw(ann, room);
+  EXPECT_EQ(NextDice(bob), "ann:3");
+  EXPECT_EQ(NextDice(ann), "ann:3");
+  Throw(ann, room);   // a second throw in the same turn
+  MoveVar(ann, 0, "ann");  // a 3 cannot bring a token out
+  MoveVar(ann, 0, "bob");  // another seat's token
+  Flag(ann, "turnOver");
+  // bob hears the turn end, and none of the refused moves before it.
+  auto first = bob.Next(K::kUserVariablesUpdate);
+  EXPECT_EQ(first.changed_vars, (std::vector<std::string>{"turnOver"}));
+  EXPECT_FALSE(first.user->HasVariable("Token"));
+  EXPECT_EQ(NextTurn(bob), "bob");
+  EXPECT_EQ(NextTurn(ann), "bob");
+
+  dice_->Add({6});
+  Throw(bob, room);
+  EXPECT_EQ(NextDice(ann), "bob:6");  // ann's second throw produced nothing
+  MoveVar(ann, 1, "ann");  // out of turn
+  MoveVar(bob, 1, "bob");  // legal: a six brings token 1 out
+  auto move = ann.Next(K::kUserVariablesUpdate);
+  EXPECT_EQ(move.changed_vars, (std::vector<std::string>{"Token", "user"}));
+  EXPECT_EQ(move.user->GetVariable("Token")->ToText(), "1");
+  MoveVar(bob, 1, "bob");  // the same move broadcast again
+  Flag(ann, "turnOver");   // not ann's turn: ignored
+  auto heard = bob.Next(K::kUserVariablesUpdate);
+  EXPECT_EQ(heard.changed_vars, (std::vector<std::string>{"turnOver"}));  // ann's out-of-turn move was not told
+  Flag(bob, "RestartTurn");
+  EXPECT_EQ(ann.Next(K::kUserVariablesUpdate).changed_vars, (std::vector<std::string>{"RestartTurn"}));
+  EXPECT_EQ(NextTurn(ann), "bob");  // the six: bob again; ann's turnOver changed nothing
+  // The turn clock: bob does not throw, the turn passes.
+  server_->Advance(25s);
+  EXPECT_EQ(NextTurn(ann), "ann");
+
+  // The other table was never disturbed: its first member still holds its first turn's clock,
+  // and it plays on.
+  EXPECT_EQ(NextTurn(cid), "dee");  // cid's turn ran out in the same 25 s
+  dice_->Add({5});
+  Throw(dee, other);
+  EXPECT_EQ(NextDice(cid), "dee:5");
+  for (const RealtimeEvent& e : ann.events) {
+    if (e.kind == K::kExtensionResponse && e.room) {
+      EXPECT_EQ(e.room->id, room) << e.cmd;
+    }
+  }
+}
+
+TEST_F(LudoZone, ThreeMissedTurnsLoseAndTheTableIsReported) {
+  TestClient ann, bob;
+  int room = DealTable({&ann, &bob}, {"ann", "bob"});
+  std::string table = bob.client.LastJoinedRoom()->name;
+  for (int i = 0; i < 4; ++i) {
+    server_->Advance(25s);
+    NextTurn(bob);
+  }
+  server_->Advance(25s);  // ann's third miss
+  auto winner = bob.Next(K::kExtensionResponse, Cmd("winner"));
+  EXPECT_EQ(winner.params.GetTextArray("winnerName"), (std::vector<std::string>{"bob", "ann"}));
+  EXPECT_EQ(winner.params.GetIntArray("winnerCount"), (std::vector<std::int32_t>{1, 2}));
+  EXPECT_EQ(winner.params.GetIntArray("colorIndex"), (std::vector<std::int32_t>{3, 0}));
+  EXPECT_EQ(winner.room->id, room);
+  ann.Next(K::kExtensionResponse, Cmd("winner"));
+  TableReport report = reports_->WaitForOne();
+  EXPECT_EQ(report.table, table);
+  EXPECT_EQ(report.pool, "Starter");
+  EXPECT_EQ(report.members, (std::vector<std::string>{"ann", "bob"}));
+  EXPECT_EQ(report.order, (std::vector<std::string>{"bob", "ann"}));
+  // The finished table is gone: a new JoinTable deals a new one; the old room goes at the latest
+  // after the grace time.
+  EXPECT_NE(AskTable(bob, 2), table);
+  server_->Advance(20s);
+  bob.Next(K::kUserExitRoom, [&](const RealtimeEvent& e) { return e.room && e.room->id == room; });
+}
+
+TEST_F(LudoZone, ALostConnectionKeepsTheSeatForTheGraceTime) {
+  TestClient ann, bob;
+  int room = DealTable({&ann, &bob}, {"ann", "bob"});
+  std::string table = ann.client.LastJoinedRoom()->name;
+  // bob's phone comes back on a new connection: the ticket takes the name over, the seat is kept.
+  TestClient bob_again;
+  Login(bob_again, "bob");
+  bob.Next(K::kConnectionLost);
+  bob_again.Join(table, true);
+  EXPECT_EQ(NextTurn(bob_again), "ann");
+  EXPECT_EQ(LastInfo(bob_again).params.GetIntArray("seatIndex"), (std::vector<std::int32_t>{2, 1}));
+  server_->Advance(25s);  // the grace timer was cancelled: bob is still at the table
+  EXPECT_EQ(NextTurn(ann), "bob");
+  dice_->Add({2});
+  Throw(bob_again, bob_again.client.LastJoinedRoom()->id);
+  EXPECT_EQ(NextDice(ann), "bob:2");
+
+  // ann goes and does not come back.
+  ann.client.Disconnect();
+  ann.Next(K::kConnectionLost);
+  bob_again.Next(K::kUserExitRoom, [](const RealtimeEvent& e) { return e.user && e.user->name == "ann"; });
+  server_->Advance(20s);
+  auto winner = bob_again.Next(K::kExtensionResponse, Cmd("winner"));
+  EXPECT_EQ(winner.params.GetTextArray("winnerName"), (std::vector<std::string>{"bob", "ann"}));
+  EXPECT_EQ(reports_->WaitForOne().order, (std::vector<std::string>{"bob", "ann"}));
+  (void)room;
+}
+
+TEST_F(LudoZone, AFaultInOneTableClosesOnlyThatTable) {
+  TestClient ann, bob, cid, dee;
+  int room = DealTable({&ann, &bob}, {"ann", "bob"});
+  int other = DealTable({&cid, &dee}, {"cid", "dee"});
+  dice_->Add({ScriptedDice::kThrow});
+  Throw(ann, room);
+  // The table is closed: ann is free to be dealt a new one (which also shows the throw was served).
+  EXPECT_NE(AskTable(ann, 2), ann.client.LastJoinedRoom()->name);
+  server_->Advance(20s);  // the closed table's room goes after the grace time
+  ann.Next(K::kUserExitRoom, [&](const RealtimeEvent& e) { return e.room && e.room->id == room; });
+  dice_->Add({4});
+  Throw(cid, other);
+  EXPECT_EQ(NextDice(dee), "cid:4");
+  std::lock_guard lock(reports_->mutex);
+  EXPECT_TRUE(reports_->list.empty());  // a closed table has no result
+}
+
+}  // namespace
+}  // namespace ludo::online

@@ -1,0 +1,259 @@
+// The table's decisions, driven as the extension drives them, on scripted dice.
+#include "server/game/ludo/online_table.h"
+
+#include <gtest/gtest.h>
+
+#include "rules/board.h"
+#include "server/game/ludo/tests/scripted_dice.h"
+
+namespace ludo::online {
+namespace {
+
+using testing::ScriptedDice;
+using K = Notice::Kind;
+
+constexpr int RED = 0, BLUE = 1, GREEN = 2, YELLOW = 3;
+
+// Notices of one kind, as "member:value" texts (value only for dice; "@to" when addressed).
+std::vector<std::string> Of(const std::vector<Notice>& notices, K kind) {
+  std::vector<std::string> out;
+  for (const Notice& n : notices) {
+    if (n.kind != kind) continue;
+    std::string text = n.member;
+    if (kind == K::kDice) text += ":" + std::to_string(n.value);
+    if (!n.to.empty()) text += "@" + n.to;
+    out.push_back(text);
+  }
+  return out;
+}
+
+// A table of `names` that every member has joined; the first turn goes to `first` (turn order index).
+OnlineTable Started(ScriptedDice& dice, const std::vector<std::string>& names, int first = 0) {
+  OnlineTable table("table-1", "Starter", static_cast<int>(names.size()), dice);
+  for (const auto& n : names) EXPECT_TRUE(table.Seat(n));
+  dice.Add({first});
+  for (const auto& n : names) table.Joined(n);
+  EXPECT_EQ(table.phase(), TablePhase::kPlaying);
+  return table;
+}
+
+TEST(OnlineTable, FormsGathersAndStartsWhenEveryoneIsIn) {
+  ScriptedDice dice;
+  OnlineTable table("table-1", "Starter", 2, dice);
+  EXPECT_TRUE(table.Seat("ann"));
+  EXPECT_FALSE(table.Seat("ann"));
+  table.Joined("ann");  // in the room while the seats fill
+  EXPECT_EQ(table.phase(), TablePhase::kForming);
+  EXPECT_TRUE(table.Unseat("ann"));
+  EXPECT_TRUE(table.members().empty());
+  EXPECT_TRUE(table.Seat("ann"));
+  EXPECT_TRUE(table.Seat("bob"));
+  EXPECT_EQ(table.phase(), TablePhase::kGathering);
+  EXPECT_FALSE(table.Seat("cid"));
+  EXPECT_FALSE(table.Unseat("bob"));
+  EXPECT_EQ(table.members()[0].colour, RED);
+  EXPECT_EQ(table.members()[1].colour, YELLOW);  // the colour facing RED
+  table.TakeNotices();
+  dice.Add({1});  // the first turn: the second seat of the turn order
+  table.Joined("ann");
+  EXPECT_EQ(table.phase(), TablePhase::kGathering);
+  table.Joined("bob");
+  EXPECT_EQ(table.phase(), TablePhase::kPlaying);
+  auto notices = table.TakeNotices();
+  EXPECT_EQ(Of(notices, K::kInfo).size(), 2u);
+  EXPECT_EQ(Of(notices, K::kTurn), (std::vector<std::string>{"bob"}));
+  EXPECT_EQ(table.TurnMember(), "bob");
+}
+
+TEST(OnlineTable, SeatIndexesPerRecipient) {
+  ScriptedDice dice;
+  OnlineTable two = Started(dice, {"ann", "bob"});
+  std::vector<std::string> names;
+  std::vector<int> indexes;
+  two.InfoFor("ann", &names, &indexes);
+  EXPECT_EQ(names, (std::vector<std::string>{"ann", "bob"}));
+  EXPECT_EQ(indexes, (std::vector<int>{1, 2}));
+  two.InfoFor("bob", &names, &indexes);
+  EXPECT_EQ(indexes, (std::vector<int>{2, 1}));
+
+  OnlineTable four = Started(dice, {"ann", "bob", "cid", "dee"});
+  for (const char* recipient : {"ann", "dee"}) {
+    four.InfoFor(recipient, &names, &indexes);
+    EXPECT_EQ(indexes, (std::vector<int>{1, 2, 3, 4})) << recipient;
+  }
+  std::vector<int> colours;
+  for (const auto& m : four.members()) colours.push_back(m.colour);
+  EXPECT_EQ(colours, (std::vector<int>{RED, BLUE, GREEN, YELLOW}));
+  four.Leave("bob");
+  four.InfoFor("ann", &names, &indexes);
+  EXPECT_EQ(names, (std::vector<std::string>{"ann", "cid", "dee"}));
+  EXPECT_EQ(indexes, (std::vector<int>{1, 3, 4}));
+}
+
+TEST(OnlineTable, OnlyTheTurnsMemberThrowsOncePerThrow) {
+  ScriptedDice dice;
+  OnlineTable table = Started(dice, {"ann", "bob"});
+  table.TakeNotices();
+  EXPECT_EQ(table.Throw("bob"), 0);
+  EXPECT_EQ(table.Throw("zed"), 0);
+  dice.Add({4});
+  EXPECT_EQ(table.Throw("ann"), 4);
+  EXPECT_EQ(table.Throw("ann"), 0);
+  EXPECT_EQ(Of(table.TakeNotices(), K::kDice), (std::vector<std::string>{"ann:4"}));
+}
+
+TEST(OnlineTable, MovesAreCheckedAgainstTheTurnTheSeatAndTheRoll) {
+  ScriptedDice dice;
+  OnlineTable table = Started(dice, {"ann", "bob"});
+  EXPECT_FALSE(table.Move("ann", "ann", 0));  // before the throw
+  dice.Add({3});
+  ASSERT_EQ(table.Throw("ann"), 3);
+  struct Case {
+    const char* who;
+    const char* seat;
+    int token;
+  } refused[] = {
+      {"ann", "ann", 0},  // a 3 cannot bring a token out of its base
+      {"ann", "bob", 0},  // another seat's token
+      {"bob", "bob", 0},  // not bob's turn
+      {"bob", "ann", 0},
+      {"ann", "ann", 4},  // no such token
+      {"ann", "ann", -1},
+  };
+  for (const Case& c : refused) EXPECT_FALSE(table.Move(c.who, c.seat, c.token)) << c.who << " " << c.seat << " " << c.token;
+  EXPECT_TRUE(table.EndTurn("ann"));  // the 3 is lost
+  EXPECT_EQ(table.TurnMember(), "bob");
+
+  dice.Add({6});
+  ASSERT_EQ(table.Throw("bob"), 6);
+  EXPECT_TRUE(table.Move("bob", "bob", 2));
+  EXPECT_EQ(table.board().Step(YELLOW, 2), rules::kEntryStep);
+  EXPECT_FALSE(table.Move("bob", "bob", 2));  // the same move broadcast again
+  EXPECT_FALSE(table.Move("bob", "bob", 1));
+  table.TakeNotices();
+  // A six throws again: the same member's turn, with a new serial.
+  auto serial = table.turn_serial();
+  EXPECT_FALSE(table.EndTurn("ann"));
+  EXPECT_TRUE(table.EndTurn("bob"));
+  EXPECT_EQ(table.TurnMember(), "bob");
+  EXPECT_GT(table.turn_serial(), serial);
+  EXPECT_EQ(Of(table.TakeNotices(), K::kTurn), (std::vector<std::string>{"bob"}));
+  EXPECT_FALSE(table.EndTurn("bob"));  // no throw yet in the new turn
+}
+
+TEST(OnlineTable, TheTurnClockPassesTheTurnAndThreeMissesLeaveTheTable) {
+  ScriptedDice dice;
+  OnlineTable table = Started(dice, {"ann", "bob"});
+  // A stale clock changes nothing.
+  table.TurnTimedOut(table.turn_serial() - 1);
+  EXPECT_EQ(table.TurnMember(), "ann");
+  // A clock that runs out after a six that was played keeps the turn with its seat.
+  dice.Add({6});
+  ASSERT_EQ(table.Throw("ann"), 6);
+  ASSERT_TRUE(table.Move("ann", "ann", 0));
+  table.TurnTimedOut(table.turn_serial());
+  EXPECT_EQ(table.TurnMember(), "ann");
+  table.TurnTimedOut(table.turn_serial());  // a miss: no throw
+  EXPECT_EQ(table.TurnMember(), "bob");
+  for (int round = 0; round < 2; ++round) {
+    dice.Add({2});
+    ASSERT_EQ(table.Throw("bob"), 2);  // bob throws: never missed
+    table.TurnTimedOut(table.turn_serial());
+    EXPECT_EQ(table.TurnMember(), "ann");
+    table.TakeNotices();
+    table.TurnTimedOut(table.turn_serial());
+  }
+  // ann's third miss in a row: she leaves, bob is the last one playing and wins.
+  EXPECT_EQ(table.phase(), TablePhase::kOver);
+  EXPECT_EQ(table.FinishingOrder(), (std::vector<std::string>{"bob", "ann"}));
+  EXPECT_EQ(Of(table.TakeNotices(), K::kWinner).size(), 1u);
+}
+
+TEST(OnlineTable, LeaversAreSkippedAndTheLastOnePlayingWins) {
+  ScriptedDice dice;
+  // Turn order RED, GREEN, YELLOW, BLUE: ann, cid, dee, bob.
+  OnlineTable table = Started(dice, {"ann", "bob", "cid", "dee"});
+  EXPECT_EQ(table.TurnMember(), "ann");
+  table.TurnTimedOut(table.turn_serial());
+  EXPECT_EQ(table.TurnMember(), "cid");
+  table.Away("dee");
+  table.Leave("dee");  // away too long
+  table.TurnTimedOut(table.turn_serial());
+  EXPECT_EQ(table.TurnMember(), "bob");  // dee's seat is skipped
+  table.Leave("bob");  // leaves during its own turn: the turn moves on
+  EXPECT_EQ(table.TurnMember(), "ann");
+  table.TakeNotices();
+  table.Leave("cid");
+  EXPECT_EQ(table.phase(), TablePhase::kOver);
+  EXPECT_EQ(table.FinishingOrder(), (std::vector<std::string>{"ann", "cid", "bob", "dee"}));
+  table.Leave("ann");  // nothing changes once over
+  EXPECT_EQ(table.FinishingOrder().front(), "ann");
+}
+
+TEST(OnlineTable, AMemberBackFromALostConnectionIsToldTheTable) {
+  ScriptedDice dice;
+  OnlineTable table = Started(dice, {"ann", "bob"});
+  table.TakeNotices();
+  table.Away("bob");
+  table.Joined("bob");
+  auto notices = table.TakeNotices();
+  EXPECT_EQ(Of(notices, K::kInfo), (std::vector<std::string>{"@bob"}));
+  EXPECT_EQ(Of(notices, K::kTurn), (std::vector<std::string>{"ann@bob"}));
+  EXPECT_EQ(table.Find("bob")->state, MemberState::kPresent);
+}
+
+TEST(OnlineTable, DealtMembersThatNeverComeLeaveWhenTheGatheringEnds) {
+  ScriptedDice dice;
+  OnlineTable table("table-1", "Starter", 4, dice);
+  for (const char* n : {"ann", "bob", "cid", "dee"}) table.Seat(n);
+  table.Joined("ann");
+  table.Joined("cid");
+  dice.Add({0});
+  table.GatherOver();
+  EXPECT_EQ(table.phase(), TablePhase::kPlaying);
+  EXPECT_EQ(table.Find("bob")->state, MemberState::kLeft);
+  EXPECT_EQ(table.TurnMember(), "ann");
+  table.TurnTimedOut(table.turn_serial());
+  EXPECT_EQ(table.TurnMember(), "cid");
+}
+
+// Whole games on seeded dice, each member moving its first movable token: every game ends with all
+// members in the order, the finishers first with the places the board gave them.
+TEST(OnlineTable, WholeGamesEndInTheBoardsFinishingOrder) {
+  for (int seats : {2, 4}) {
+    for (std::uint64_t seed = 1; seed <= 5; ++seed) {
+      ScriptedDice dice({}, seed);
+      std::vector<std::string> names = {"ann", "bob", "cid", "dee"};
+      names.resize(static_cast<std::size_t>(seats));
+      OnlineTable table = Started(dice, names, 0);
+      int turns = 0;
+      while (table.phase() == TablePhase::kPlaying && turns < 5000) {
+        ++turns;
+        std::string who = table.TurnMember();
+        int value = table.Throw(who);
+        ASSERT_GT(value, 0);
+        const TableMember* m = table.Find(who);
+        rules::TokenSet movable = table.board().Movable(m->colour, value);
+        if (!movable.empty()) {
+          ASSERT_TRUE(table.Move(who, who, movable.Nth(0)));
+        }
+        if (table.phase() == TablePhase::kPlaying) {
+          ASSERT_TRUE(table.EndTurn(who));
+        }
+      }
+      ASSERT_EQ(table.phase(), TablePhase::kOver) << seats << " seats, seed " << seed;
+      const auto& order = table.FinishingOrder();
+      ASSERT_EQ(order.size(), names.size());
+      for (std::size_t i = 0; i + 1 < order.size(); ++i) {
+        EXPECT_TRUE(table.FinishedAt(order[i], static_cast<int>(i) + 1)) << order[i];
+        EXPECT_EQ(table.board().HomeCount(table.Find(order[i])->colour), rules::kTokens);
+      }
+      EXPECT_FALSE(table.FinishedAt(order.back(), static_cast<int>(order.size())));
+      EXPECT_FALSE(table.FinishedAt(order[0], 2));
+      EXPECT_EQ(table.Throw(order.back()), 0);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ludo::online
