@@ -55,11 +55,13 @@ OnlineLeague::OnlineLeague(int playcom_after_seconds) : folder_(MakeTempFolder("
            << "zone.LudoGame.playcom_after_seconds = " << playcom_after_seconds << "\n"
            << "zone.LudoGame.grace_seconds = 20\n"
            << "zone.BasicExamples.extension = test\n"
+           // Headless members play as fast as the CPU allows, far above a person's pace.
+           << "requests_per_second = 5000\nrequest_burst = 10000\n"
            << "zone.BasicExamples.rooms = The Lobby\n"
            << "ticket_secret_file = " << ticket << "\n"
            << "report_secret_file = " << report << "\n"
            << "account_base_url = " << account_->BaseUrl() << "\n"
-           << "log_level = warn\n";
+           << "log_level = " << (std::getenv("LUDO_E2E_GAME_LOG") ? std::getenv("LUDO_E2E_GAME_LOG") : "warn") << "\n";
   game_ = std::make_unique<GameServerProcess>(settings.str());
   if (game_->port() == 0) error_ = "the game server did not start";
 }
@@ -93,7 +95,7 @@ std::unique_ptr<ChildProcess> OnlineLeague::StartClient(const std::string& tag, 
   std::ofstream(file) << script;
   return std::make_unique<ChildProcess>(
       std::vector<std::string>{BinDir() + "/ludo-client", "--headless", "--drive", file, "--account-url",
-                               account_->BaseUrl(), "--secret-file", account_->folder() + "/secret", "--game-host",
+                               account_->BaseUrl(), "--demo-account-url", account_->BaseUrl(), "--secret-file", account_->folder() + "/secret", "--game-host",
                                "127.0.0.1", "--game-port", std::to_string(gamePort())},
       std::vector<std::string>{"XDG_CONFIG_HOME=" + folder_ + "/config-" + tag}, folder_ + "/" + tag + ".txt");
 }
@@ -139,7 +141,7 @@ std::string JoinOnlineTable(const std::string& member, const std::string& passwo
 }
 
 std::string PlayUntilResult(const std::string& scene) {
-  return "repeat 60000 until-visible " + scene + "/ResultPopup/Panel\n"
+  return "repeat 150000 until-visible " + scene + "/ResultPopup/Panel\n"
          "try-click " + scene + "/Seats/*/Panel/Dice\n"
          "advance 0.4\n"
          "try-click " + scene + "/Board/Squares/*/*\n"

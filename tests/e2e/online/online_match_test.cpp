@@ -110,11 +110,17 @@ TEST(OnlineMatchTest, ATableThatCannotFillHandsItsMemberToTheBotTableWhoseResult
                  PlayUntilResult("MultiplayerBot") +
                  // The bot table's result goes to the account server, which returns the member to the
                  // lobby two seconds after its answer.
-                 "wait-scene Lobby 20\n");
+                 "wait-scene Lobby 20\n"
+                 // The connection stayed open without a session host through the bot table: the next
+                 // Play Online switches it back to the game zone with a new ticket.
+                 "click Lobby/PlayOnlineButton\nwait-visible TableSetup/Panel 3\n"
+                 "click TableSetup/Panel/Sizes/TwoButton\nclick TableSetup/Panel/SaveButton\n"
+                 "wait-scene Multiplayer 30\nwait-scene MultiplayerBot 20\n" +
+                 PlayUntilResult("MultiplayerBot") + "wait-scene Lobby 20\n");
   std::optional<int> code = client->Wait(300);
   EXPECT_EQ(code, 0) << league.ClientOutput("bot").substr(0, 200000);
-  const std::vector<std::string> history = SettledHistory(league, member, 1);
-  EXPECT_EQ(Count(history, "Winner") + Count(history, "Loser"), 1) << ::testing::PrintToString(history);
+  const std::vector<std::string> history = SettledHistory(league, member, 2);
+  EXPECT_EQ(Count(history, "Winner") + Count(history, "Loser"), 2) << ::testing::PrintToString(history);
 }
 
 // One member leaves a table through the match scene's exit, and the other, left alone, wins; then
@@ -132,7 +138,7 @@ TEST(OnlineMatchTest, LeavingByTheExitAndByThePopupLeavesTheClientReadyForTheNex
   // The leaver waits until the table has started, then leaves through the top bar's exit.
   auto leaver = league.StartClient(
       "leaver", JoinOnlineTable(a, league.password(), 2) +
-                    "wait-scene Multiplayer 30\nwait-visible Multiplayer/Seats/*/Panel/TurnRing 30\n"
+                    "wait-scene Multiplayer 30\nwait-visible Multiplayer/Seats/Seat1/Panel 30\n"
                     "click Multiplayer/TopBar/ExitButton\nwait-scene Lobby 10\n" + second_table);
   auto stayer = league.StartClient("stayer", JoinOnlineTable(b, league.password(), 2) + "wait-scene Multiplayer 30\n" +
                                                  PlayUntilResult("Multiplayer") +
