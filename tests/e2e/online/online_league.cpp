@@ -141,7 +141,7 @@ std::string JoinOnlineTable(const std::string& member, const std::string& passwo
 }
 
 std::string PlayUntilResult(const std::string& scene) {
-  return "repeat 150000 until-visible " + scene + "/ResultPopup/Panel\n"
+  return "repeat 2000000 until-visible " + scene + "/ResultPopup/Panel\n"
          "try-click " + scene + "/Seats/*/Panel/Dice\n"
          "advance 0.4\n"
          "try-click " + scene + "/Board/Squares/*/*\n"

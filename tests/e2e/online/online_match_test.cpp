@@ -29,12 +29,17 @@ std::vector<std::string> ResultRows(const std::string& output) {
   return rows;
 }
 
+// The end of a client's output, where a failed step says what it expected.
+std::string Tail(const std::string& output) {
+  return output.size() > 30000 ? output.substr(output.size() - 30000) : output;
+}
+
 // Waits for every client; each must have run its script to the end.
 void ExpectAllFinished(OnlineLeague& league, std::vector<std::unique_ptr<ChildProcess>>& clients,
                        const std::vector<std::string>& tags) {
   for (std::size_t i = 0; i < clients.size(); ++i) {
     std::optional<int> code = clients[i]->Wait(300);
-    EXPECT_EQ(code, 0) << tags[i] << ":\n" << league.ClientOutput(tags[i]).substr(0, 200000);
+    EXPECT_EQ(code, 0) << tags[i] << ":\n" << Tail(league.ClientOutput(tags[i]));
   }
 }
 
@@ -76,7 +81,7 @@ void PlayOneTable(int seats) {
 
   // Every member's popup lists the server's finishing order: the same rows on every device.
   const std::vector<std::string> rows = ResultRows(league.ClientOutput(tags[0]));
-  ASSERT_EQ(rows.size(), static_cast<std::size_t>(seats)) << league.ClientOutput(tags[0]).substr(0, 100000);
+  ASSERT_EQ(rows.size(), static_cast<std::size_t>(seats)) << Tail(league.ClientOutput(tags[0]));
   for (std::size_t i = 1; i < tags.size(); ++i) EXPECT_EQ(ResultRows(league.ClientOutput(tags[i])), rows) << tags[i];
   EXPECT_EQ(rows[0].substr(0, 2), "1 ");
 
@@ -118,7 +123,7 @@ TEST(OnlineMatchTest, ATableThatCannotFillHandsItsMemberToTheBotTableWhoseResult
                  "wait-scene Multiplayer 30\nwait-scene MultiplayerBot 20\n" +
                  PlayUntilResult("MultiplayerBot") + "wait-scene Lobby 20\n");
   std::optional<int> code = client->Wait(300);
-  EXPECT_EQ(code, 0) << league.ClientOutput("bot").substr(0, 200000);
+  EXPECT_EQ(code, 0) << Tail(league.ClientOutput("bot"));
   const std::vector<std::string> history = SettledHistory(league, member, 2);
   EXPECT_EQ(Count(history, "Winner") + Count(history, "Loser"), 2) << ::testing::PrintToString(history);
 }
