@@ -43,7 +43,7 @@ class Component {
  public:
   Component() = default;
   // Copies carry the configuration only; they are not attached and have not run any callback.
-  Component(const Component& other) : enabled_(other.enabled_) {}
+  Component(const Component& other) : draws_(other.draws_), enabled_(other.enabled_) {}
   Component& operator=(const Component&) = delete;
   virtual ~Component();
 
@@ -54,6 +54,8 @@ class Component {
   void SetEnabled(bool enabled);
   // Enabled, on an object active in the hierarchy, and not destroyed.
   bool isActiveAndEnabled() const;
+  // Whether this is a Graphic, which the render pass draws (found without a cast each frame).
+  bool draws() const { return draws_; }
 
   // Starts a routine hosted by this component and runs it up to its first wait. Refused (logged, and a
   // default handle returned) when the component is not active and enabled.
@@ -70,6 +72,8 @@ class Component {
   virtual void RemapReferences(const CloneMap&) {}
 
  protected:
+  bool draws_ = false;  // set by Graphic only
+
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}

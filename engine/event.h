@@ -5,9 +5,9 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <utility>
-#include <vector>
 
 namespace ludo {
 
@@ -42,9 +42,10 @@ class Event {
     ++depth_;
     const std::size_t count = handlers_.size();
     for (std::size_t i = 0; i < count; ++i) {
-      if (handlers_[i].token == 0) continue;
-      Handler handler = handlers_[i].handler;  // the handler may remove itself while it runs
-      handler(args...);
+      // No copy of the handler: a removed entry stays in place until the outermost Invoke ends, and
+      // handlers added meanwhile do not move it (a deque keeps its elements where they are).
+      const Entry& entry = handlers_[i];
+      if (entry.token != 0) entry.handler(args...);
     }
     if (--depth_ == 0) Compact();
   }
@@ -64,7 +65,7 @@ class Event {
   void Compact() {
     std::erase_if(handlers_, [](const Entry& e) { return e.token == 0; });
   }
-  std::vector<Entry> handlers_;
+  std::deque<Entry> handlers_;
   EventToken last_token_ = 0;
   int depth_ = 0;
 };

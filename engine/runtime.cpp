@@ -118,9 +118,12 @@ void Runtime::FlushDestroys() {
 
 void Runtime::Render(Renderer& renderer) {
   renderer.BeginFrame(Color::Rgb(20, 24, 38));
+  LayoutPass layout;  // the walk goes parent first: each world rectangle is one step from its parent's
   VisitInDrawOrder(*this, [&renderer](GameObject& object) {
     for (const auto& c : object.components()) {
-      if (auto* g = dynamic_cast<const Graphic*>(c.get()); g && g->isActiveAndEnabled()) g->Draw(renderer);
+      if (!c->draws()) continue;
+      const auto* g = static_cast<const Graphic*>(c.get());
+      if (g->isActiveAndEnabled()) g->Draw(renderer);
     }
   });
   renderer.EndFrame();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/clock.h"
+#include "engine/draw_order.h"
 #include "engine/event.h"
 #include "engine/frame_time.h"
 #include "engine/input.h"
@@ -61,8 +62,12 @@ class Runtime {
   void Quit() { quit_ = true; }
   bool quitRequested() const { return quit_; }
 
-  // Objects marked for destruction are freed here (also run by Frame()).
+  // Objects marked for destruction are freed here (also run by Frame()). Refused (logged) from inside
+  // a walk over the tree or a destroy callback.
   void FlushDestroys();
+
+  // The draw-order walk's lists, reused from frame to frame.
+  DrawOrderScratch& draw_order_scratch() { return draw_order_scratch_; }
 
  private:
   friend class GameObject;
@@ -82,6 +87,7 @@ class Runtime {
   SceneManager scenes_;
   Event<> services_;
   Renderer* renderer_ = nullptr;
+  DrawOrderScratch draw_order_scratch_;
   std::vector<GameObject*> destroy_queue_;
   std::vector<Component*> component_destroy_queue_;
   bool quit_ = false;

@@ -4,54 +4,74 @@
 
 namespace ludo {
 
+std::uint64_t LayoutPass::open_ = 0;
+std::uint64_t LayoutPass::last_ = 0;
+int LayoutPass::depth_ = 0;
+
+LayoutPass::LayoutPass() {
+  if (depth_++ == 0) open_ = ++last_;
+}
+
+LayoutPass::~LayoutPass() {
+  if (--depth_ == 0) open_ = 0;
+}
+
 Transform* Transform::parent() const {
   GameObject* p = owner_->parent();
   return p ? &p->transform() : nullptr;
 }
 
-Vec2 Transform::ParentSize() const {
-  if (Transform* p = parent()) return p->LocalSize();
-  return {kCanvasWidth, kCanvasHeight};
-}
-
-Vec2 Transform::LocalSize() const {
-  Vec2 span = ParentSize();
+Vec2 Transform::SizeIn(Vec2 span) const {
   return {span.x * (anchorMax.x - anchorMin.x) + sizeDelta.x, span.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
 }
 
-Vec2 Transform::AnchorPoint() const {
-  Vec2 size = ParentSize();
+Vec2 Transform::AnchorIn(Vec2 size, Vec2 parent_pivot) const {
   // The parent's local frame has its origin at the parent's pivot; the canvas has it top-left.
-  Vec2 parent_pivot = parent() ? parent()->pivot : Vec2{0, 0};
   Vec2 min{-parent_pivot.x * size.x, -parent_pivot.y * size.y};
   Vec2 at{anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x, anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y};
   return {min.x + size.x * at.x, min.y + size.y * at.y};
 }
 
-Vec3 Transform::lossyScale() const {
-  Vec3 scale = localScale;
-  for (Transform* p = parent(); p; p = p->parent()) scale = Vec3::Scale(scale, p->localScale);
-  return scale;
+void Transform::ComputeWorld() const {
+  const Transform* p = parent();
+  World& w = cached_;
+  if (!p) {
+    const Vec2 canvas{kCanvasWidth, kCanvasHeight};
+    Vec2 anchor = AnchorIn(canvas, {0, 0});
+    w.position = {anchor.x + localPosition.x, anchor.y + localPosition.y, localPosition.z};
+    w.scale = localScale;
+    w.size = SizeIn(canvas);
+    return;
+  }
+  const World& up = p->GetWorld();
+  Vec2 anchor = AnchorIn(up.size, p->pivot);
+  Vec3 local{anchor.x + localPosition.x, anchor.y + localPosition.y, localPosition.z};
+  w.position = {up.position.x + local.x * up.scale.x, up.position.y + local.y * up.scale.y, up.position.z + local.z};
+  w.scale = Vec3::Scale(localScale, up.scale);
+  w.size = SizeIn(up.size);
 }
 
-Vec3 Transform::position() const {
-  Vec2 anchor = AnchorPoint();
-  Vec3 local{anchor.x + localPosition.x, anchor.y + localPosition.y, localPosition.z};
-  Transform* p = parent();
-  if (!p) return local;
-  Vec3 origin = p->position();
-  Vec3 scale = p->lossyScale();
-  return {origin.x + local.x * scale.x, origin.y + local.y * scale.y, origin.z + local.z};
+const Transform::World& Transform::GetWorld() const {
+  if (LayoutPass::open_ == 0 || cached_pass_ != LayoutPass::open_) {
+    ComputeWorld();
+    cached_pass_ = LayoutPass::open_;
+  }
+  return cached_;
 }
+
+Vec2 Transform::LocalSize() const { return GetWorld().size; }
+
+Vec3 Transform::lossyScale() const { return GetWorld().scale; }
+
+Vec3 Transform::position() const { return GetWorld().position; }
 
 void Transform::SetPosition(Vec3 world) {
-  Vec2 anchor = AnchorPoint();
   Transform* p = parent();
-  Vec3 origin = p ? p->position() : Vec3{};
-  Vec3 scale = p ? p->lossyScale() : Vec3{1, 1, 1};
+  const World up = p ? p->GetWorld() : World{{}, {1, 1, 1}, {kCanvasWidth, kCanvasHeight}};
+  Vec2 anchor = AnchorIn(up.size, p ? p->pivot : Vec2{0, 0});
   auto safe_div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
-  localPosition = {safe_div(world.x - origin.x, scale.x) - anchor.x, safe_div(world.y - origin.y, scale.y) - anchor.y,
-                   world.z - origin.z};
+  localPosition = {safe_div(world.x - up.position.x, up.scale.x) - anchor.x,
+                   safe_div(world.y - up.position.y, up.scale.y) - anchor.y, world.z - up.position.z};
 }
 
 Vec3 Transform::eulerAngles() const {
@@ -66,12 +86,10 @@ void Transform::SetEulerAngles(Vec3 world) {
 }
 
 Rect Transform::WorldRect() const {
-  Vec3 at = position();
-  Vec3 scale = lossyScale();
-  Vec2 size = LocalSize();
-  float w = size.x * scale.x;
-  float h = size.y * scale.y;
-  return {at.x - pivot.x * w, at.y - pivot.y * h, w, h};
+  const World& w = GetWorld();
+  float width = w.size.x * w.scale.x;
+  float height = w.size.y * w.scale.y;
+  return {w.position.x - pivot.x * width, w.position.y - pivot.y * height, width, height};
 }
 
 void Transform::Stretch(float margin) {

@@ -96,9 +96,7 @@ int Table::NextTurnSeat() const {
 
 bool Table::CanMove(int seat, int token, int roll) const {
   if (!IsSeated(seat) || token < 0 || token >= kTokens || roll < 1 || roll > 6) return false;
-  const int step = RawStep(seat, token);
-  if (step == kBase) return roll == 6;
-  return step + roll <= kHomeStep;
+  return CanMoveFrom(RawStep(seat, token), roll);
 }
 
 TokenSet Table::Movable(int seat, int roll) const {
@@ -120,8 +118,7 @@ bool Table::IsLegal(int seat, int token) const {
 
 int Table::Roll(int face, Dice& dice) {
   if (gameOver_ || turnSeat_ < 0 || roll_ != 0 || face < 1 || face > 6) return 0;
-  sixes_ += face == 6;
-  roll_ = sixes_ >= 3 ? dice.Draw(1, 6) : face;
+  roll_ = ValueOfRoll(face, sixes_, dice);
   return roll_;
 }
 

@@ -37,6 +37,7 @@
 #include "rules/board.h"
 #include "rules/dice.h"
 #include "rules/move_result.h"
+#include "rules/token_rules.h"
 #include "rules/token_set.h"
 
 namespace ludo::rules {
@@ -47,6 +48,8 @@ class Table {
   // their bases, the first turn to seats[firstTurn]. Invalid arguments give an empty table: no
   // seats, no turn (seatCount() 0), on which every operation refuses.
   explicit Table(std::span<const int> seats, int firstTurn = 0);
+  // The empty table: no seats, every operation refuses.
+  Table() : Table(std::span<const int>{}) {}
 
   // The seats of a standard table in turn order: four seats clockwise from RED (RED, GREEN, YELLOW,
   // BLUE); two seats are `colour` and the colour facing it.

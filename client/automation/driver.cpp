@@ -39,8 +39,35 @@ std::string Describe(const GameObject* object) {
   return object->activeInHierarchy() ? "an active object" : "an inactive object";
 }
 
-// An object by path from the roots of the current and persistent scenes, active or not.
+// The first active object along `path`, trying every same-named sibling at each step.
+GameObject* FindActiveBelow(GameObject& object, std::string_view path) {
+  auto slash = path.find('/');
+  std::string_view head = path.substr(0, slash);
+  for (const auto& child : object.children()) {
+    if (child->name() != head || child->destroyed() || !child->activeInHierarchy()) continue;
+    if (slash == std::string_view::npos) return child.get();
+    if (GameObject* found = FindActiveBelow(*child, path.substr(slash + 1))) return found;
+  }
+  return nullptr;
+}
+
+GameObject* FindActive(const std::string& path) {
+  Runtime* runtime = Runtime::Current();
+  if (!runtime) return nullptr;
+  auto slash = path.find('/');
+  for (Scene* scene : {&runtime->scenes().active(), &runtime->scenes().persistent()}) {
+    GameObject* root = scene->FindRoot(path.substr(0, slash));
+    if (!root || !root->activeInHierarchy()) continue;
+    if (slash == std::string::npos) return root;
+    if (GameObject* found = FindActiveBelow(*root, std::string_view(path).substr(slash + 1))) return found;
+  }
+  return nullptr;
+}
+
+// An object by path from the roots of the current and persistent scenes: an active one when there is
+// one (so a shown toast wins over the hidden toasts before it), otherwise the first, active or not.
 GameObject* FindAny(Runtime& runtime, const std::string& path) {
+  if (GameObject* shown = FindActive(path)) return shown;
   auto slash = path.find('/');
   std::string head = path.substr(0, slash);
   for (Scene* scene : {&runtime.scenes().active(), &runtime.scenes().persistent()}) {

@@ -31,6 +31,11 @@ struct DriverTest : ::testing::Test {
       button->AddComponent<Button>()->onClick.Add([caption] { caption->text = "Playing"; });
       GameObject::Create("Name", root)->AddComponent<InputField>();
       GameObject::Create("Hidden", root)->SetActive(false);
+      // Two messages of one name, the older hidden (as toasts are once their time is up).
+      GameObject* old = GameObject::Create("Message", root);
+      old->AddComponent<Text>()->text = "old";
+      old->SetActive(false);
+      GameObject::Create("Message", root)->AddComponent<Text>()->text = "new";
     });
     rt.runtime().scenes().Register("Later", [](Scene&) {});
   }
@@ -63,6 +68,7 @@ TEST_F(DriverTest, ScriptClicksTypesExpectsAndDumps) {
       "type Lobby/Name Ada Lovelace\n"
       "expect-text Lobby/Name Ada Lovelace\n"
       "expect-hidden Lobby/Hidden\n"
+      "expect-text Lobby/Message new\n"
       "expect-hidden Lobby/Nothing\n"
       "expect-visible Lobby/Title\n"
       "advance 2.5\n"

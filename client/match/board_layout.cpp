@@ -1,5 +1,7 @@
 #include "client/match/board_layout.h"
 
+#include "rules/board.h"
+
 namespace ludo::BoardLayout {
 namespace {
 
@@ -31,11 +33,7 @@ const std::array<Cell, kTrackSquares>& Track() {
 
 }  // namespace
 
-TokenColor SeatColor(int seat) {
-  static constexpr TokenColor kColors[kSeats] = {TokenColor::RED, TokenColor::GREEN, TokenColor::YELLOW,
-                                                 TokenColor::BLUE};
-  return kColors[((seat % kSeats) + kSeats) % kSeats];
-}
+TokenColor SeatColor(int seat) { return static_cast<TokenColor>(rules::SeatAtCorner(((seat % kSeats) + kSeats) % kSeats)); }
 
 Cell TrackCell(int index) { return Track()[static_cast<std::size_t>(((index % kTrackSquares) + kTrackSquares) % kTrackSquares)]; }
 
@@ -48,11 +46,12 @@ Cell HomeCell(int seat, int index) {
   }
 }
 
-bool IsStar(int index) { return index % kSeatSpacing == 8; }
-bool IsSafeTrack(int index) { return index % kSeatSpacing == 0 || IsStar(index); }
-int TrackPlace(int index) { return index; }
-int HomePlace(int seat, int index) { return kTrackSquares + kHomeSquares * seat + index; }
-int EntryIndex(int seat) { return kSeatSpacing * seat; }
+// Places and safe squares are the rules' own, so the board and the rules always agree.
+bool IsStar(int index) { return rules::IsStar(index); }
+bool IsSafeTrack(int index) { return rules::IsSafeSquare(index); }
+int TrackPlace(int index) { return index; }  // the rules number a track square by its position
+int HomePlace(int seat, int index) { return rules::Place(rules::SeatAtCorner(seat), rules::kLastTrackStep + 1 + index); }
+int EntryIndex(int seat) { return rules::EntrySquare(rules::SeatAtCorner(seat)); }
 
 std::array<PathSquare, kPathSquares> SeatPath(int seat) {
   std::array<PathSquare, kPathSquares> path{};

@@ -8,7 +8,8 @@
 //    Home-column squares carry places of their own, 52 + 6 * s + j.
 //  - Safe squares: the four entry squares (0, 13, 26, 39) and the four star squares (8, 21, 34, 47).
 //  - Each seat's base is the 6 x 6 corner of its colour with four slots.
-// Positions are in cell units: the centre of cell (c, r) is (c + 0.5, r + 0.5).
+// The numbering, the safe squares and the seat colours are the rules' (rules/board.h); this file adds
+// where each square is drawn. Positions are in cell units: the centre of cell (c, r) is (c + 0.5, r + 0.5).
 #pragma once
 
 #include <array>

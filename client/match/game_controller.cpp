@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "client/match/hang.h"
 #include "client/match/on_winner.h"
 #include "client/match/player.h"
 #include "client/match/player_profile.h"
@@ -26,7 +27,9 @@ void LoadScene(const char* name) {
   if (Runtime* runtime = Runtime::Current()) runtime->scenes().LoadScene(name);
 }
 
+// Only a person presses a dice: a computer seat's dice stays locked (it presses its own).
 void SetDiceInteractable(Player* seat, bool interactable) {
+  if (seat->playerType != PlayerType::Player) interactable = false;
   if (seat->profile && seat->profile->diceButton) seat->profile->diceButton->interactable = interactable;
 }
 
@@ -133,7 +136,20 @@ void GameController::StartMatch() {
   }
   Runtime* runtime = Runtime::Current();
   const int n = static_cast<int>(currentPlayers.size());
-  OnTurnDistribute(runtime ? runtime->random().Range(0, n) : 0);
+  const int first = runtime ? runtime->random().Range(0, n) : 0;
+  std::vector<int> seats;
+  for (Player* seat : currentPlayers) seats.push_back(seat->rulesSeat());
+  table_ = rules::Table(seats, first);
+  if (table_.seatCount() == 0) Debug::LogError("GameController: the seats do not make a table");
+  for (Player* seat : currentPlayers) seat->table = &table_;
+  OnTurnDistribute(first);
+}
+
+Player* GameController::SeatOf(int rulesSeat) const {
+  for (Player* seat : currentPlayers) {
+    if (seat->rulesSeat() == rulesSeat) return seat;
+  }
+  return nullptr;
 }
 
 void GameController::OnTurnDistribute(int index) {
@@ -144,6 +160,7 @@ void GameController::OnTurnDistribute(int index) {
   }
   turnPlayerIndex = index;
   Player* seat = currentPlayers[static_cast<std::size_t>(index)];
+  table_.SetTurn(seat->rulesSeat());
   seat->set_isMyturn(true);
   StartTurnRoutine(seat);
 }
@@ -195,16 +212,15 @@ Routine GameController::Turn(Player* player) {
 }
 
 void GameController::OnTurnOver() {
-  const int n = static_cast<int>(currentPlayers.size());
-  if (n == 0) return;
-  int index = (turnPlayerIndex + 1) % n;
-  int advances = 1;
-  while (currentPlayers[static_cast<std::size_t>(index)]->isWinner()) {
-    if (++advances > n) return;
-    index = (index + 1) % n;
+  if (currentPlayers.empty()) return;
+  // The rules pass the turn on, skipping the seats that have finished; none left: nobody gets it.
+  table_.EndTurn();
+  Player* next = SeatOf(table_.turnSeat());
+  if (!next) return;
+  for (std::size_t i = 0; i < currentPlayers.size(); ++i) {
+    if (currentPlayers[i] == next) turnPlayerIndex = static_cast<int>(i);
   }
-  turnPlayerIndex = index;
-  OnTurnDistribute(index);
+  OnTurnDistribute(turnPlayerIndex);
 }
 
 void GameController::RestartTurn() {
@@ -217,27 +233,26 @@ void GameController::RestartTurn() {
   }
 }
 
-void GameController::Landing(Player* turnPlayer_, int place, bool isIn) {
+void GameController::Landing(Player* turnPlayer_, int /*place*/, bool /*isIn*/) {
+  // The move was judged when it started; its landing shows what the rules decided.
+  const rules::MoveResult move = turnPlayer_->lastMove();
   std::vector<Capture> captures;
-  for (Player* seat : currentPlayers) {
-    if (seat->key == turnPlayer_->key) continue;
-    for (Tokens* token : seat->tokens) {
-      if (token->currentWaypointNum == place && !token->isSafe) {
-        captures.push_back({token, token->ResetPosition()});
-        break;
-      }
-    }
+  for (const rules::CapturedToken& captured : move.Captured()) {
+    Player* seat = SeatOf(captured.seat);
+    if (!seat || captured.token >= static_cast<int>(seat->tokens.size())) continue;
+    Tokens* token = seat->tokens[static_cast<std::size_t>(captured.token)];
+    captures.push_back({token, token->ResetPosition()});
   }
   for (Player* seat : currentPlayers) {
     for (Tokens* token : seat->tokens) token->MakeInteractable(true);
   }
-  if (turnPlayer_->totalHomeCount > 3) {
-    ++winnerCount;
+  if (move.seatFinished) {
+    winnerCount = move.place;
     OnPlayerWin.Invoke(turnPlayer_->username(), winnerCount, turnPlayer_->color_);
     turnPlayer_->set_isWinner(true);
     ShifTurn();
   }
-  if (winnerCount >= static_cast<int>(currentPlayers.size()) - 1) {
+  if (move.gameOver) {
     onGameover.Invoke();
     ShifTurn();
     isGameOver = true;
@@ -249,9 +264,7 @@ void GameController::Landing(Player* turnPlayer_, int place, bool isIn) {
   }
   turnPlayer_->OnResetOnTurn();
   SetDiceInteractable(turnPlayer_, true);
-  if (isIn || turnPlayer_->diceNum() == 6) {
-    turnPlayer_->OnResetOnTurn();
-    SetDiceInteractable(turnPlayer_, true);
+  if (move.throwsAgain) {
     RestartTurn();
   } else {
     ShifTurn();
@@ -261,7 +274,11 @@ void GameController::Landing(Player* turnPlayer_, int place, bool isIn) {
 Routine GameController::WalkBack(Player* turnPlayer_, std::vector<Capture> captures) {
   co_await NextFrame{};
   for (Capture& capture : captures) {
-    Transform& token = capture.token->transform();
+    Tokens* captured = capture.token;
+    Transform& token = captured->transform();
+    // Off its square and above the board while it walks, so no square's spreading moves it.
+    captured->moving = true;
+    if (moveParent) HangKeepingWorld(token, moveParent);
     for (auto it = capture.path.rbegin(); it != capture.path.rend(); ++it) {
       if (posAnim) posAnim->Stop();
       posAnim.emplace(token, token.position(), (*it)->position(), static_cast<float>(kWalkBackStepSeconds));
@@ -269,7 +286,10 @@ Routine GameController::WalkBack(Player* turnPlayer_, std::vector<Capture> captu
       co_await WaitSeconds{kWalkBackStepSeconds};
     }
     if (posAnim) posAnim->Stop();
+    // In its base slot from now on, while the others walk.
     if (!capture.path.empty()) token.SetPosition(capture.path.front()->position());
+    if (captured->player && captured->player->tokensParent) HangKeepingWorld(token, captured->player->tokensParent);
+    captured->moving = false;
   }
   walkBack_ = {};
   RestartTurn();

@@ -7,9 +7,14 @@
 // controller runs per match scene; seats, tokens and panels reach it through the static operations,
 // which do nothing while none is running.
 //
+// Every decision is the rules' (rules::Table, one per match, built from the seats in turn order):
+// which tokens a roll moves, what a move captures, whether the seat throws again, who finishes with
+// which place, who throws next. The controller and the seats show it: timers, walks, sounds, events.
+//
 // How this table settles what the rules leave open:
 //  - tokens of several opposing seats captured by one landing are all walked back (one after the
-//    other) and all reset;
+//    other, each drawn in its base slot once its own walk has ended) and all reset;
+//  - a computer seat's dice never becomes pressable for the member;
 //  - the turn timer does not run out while the turn seat is rolling, walking a token or a captured
 //    token is being walked back, so every landing is judged for the seat that moved;
 //  - once a turn has been ended, its dice no longer rolls while the turn is being passed on.
@@ -29,6 +34,7 @@
 #include "client/util/interpolate.h"
 #include "engine/component.h"
 #include "engine/event.h"
+#include "rules/table.h"
 
 namespace ludo {
 
@@ -87,6 +93,10 @@ class GameController : public Component {
   void RestartTurn();
   // Whether the walk-back of a captured token is running.
   bool IsWalkingBack() const;
+  // The match's rules and their state. Seats play by it; a test may set up a position on it.
+  rules::Table& table() { return table_; }
+  // The seat of currentPlayers with this number in the rules (its colour); none if not seated.
+  Player* SeatOf(int rulesSeat) const;
 
  protected:
   void OnEnable() override;
@@ -107,6 +117,7 @@ class GameController : public Component {
 
   bool turnEnding_ = false;  // between the end of a turn and the next turn's start
   RoutineHandle walkBack_;
+  rules::Table table_;
 };
 
 }  // namespace ludo

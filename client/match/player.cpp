@@ -8,11 +8,13 @@
 #include "client/match/waypoint.h"
 #include "client/shell/audio_player.h"
 #include "client/util/delayed.h"
+#include "engine/debug.h"
 #include "engine/game_object.h"
 #include "engine/runtime.h"
 #include "engine/ui/button.h"
 #include "engine/ui/particle_effect.h"
 #include "engine/ui/text.h"
+#include "rules/table.h"
 
 namespace ludo {
 namespace {
@@ -49,20 +51,27 @@ void Player::set_isWinner(bool value) {
   }
 }
 
+rules::TokenSet Player::MovableTokens(int value) const {
+  if (table) return table->Movable(rulesSeat(), value);
+  rules::TokenSet set;
+  for (const Tokens* token : tokens) {
+    if (!token->home && rules::CanMoveFrom(token->step(), value)) set.Add(token->tokenValue);
+  }
+  return set;
+}
+
 void Player::set_diceNum(int value) {
   diceNum_ = value;
-  for (Tokens* token : tokens) {
-    if (value == 6) {
-      token->OnOpen(6);
-    } else if (token->isOpen) {
-      token->OnPlayerble(value);
-    }
-  }
+  const rules::TokenSet movable = MovableTokens(value);
   std::vector<Tokens*> candidates;
   for (Tokens* token : tokens) {
-    if (token->canPlay && !token->home && static_cast<int>(token->wayPoints.size()) >= value) {
-      candidates.push_back(token);
+    if (!movable.Has(token->tokenValue)) continue;
+    if (value == 6) {
+      token->OnOpen(6);
+    } else {
+      token->OnPlayerble(value);
     }
+    if (token->canPlay) candidates.push_back(token);
   }
   if (candidates.empty()) {
     if (profile) profile->OnShiftTurn();
@@ -80,11 +89,27 @@ void Player::set_diceNum(int value) {
   candidates[static_cast<std::size_t>(pick)]->OnTokenClick();
 }
 
+// Asks the table to play the current value with this token. Without a table the move is the
+// tokens' own (a replay of a move judged elsewhere). Returns the squares to walk, 0 when refused.
+static int JudgeMove(rules::Table* table, int seat, Tokens* token, int value, rules::MoveResult& result) {
+  if (!table) {
+    result = {};
+    return rules::CanMoveFrom(token->step(), value) ? (token->step() == rules::kBase ? 1 : value) : 0;
+  }
+  result = table->Move(seat, token->tokenValue);
+  if (!result.legal) {
+    Debug::Log("the rules refused a move of token " + std::to_string(token->tokenValue));
+    return 0;
+  }
+  return result.walkedCount;
+}
+
 void Player::MoveToken(Tokens* token, Transform* parent) {
   tokenParent = parent;
   playableToken = token;
   movePoints.clear();
-  const int d = diceNum_;
+  if (token->step() == rules::kBase) return;
+  const int d = JudgeMove(table, rulesSeat(), token, diceNum_, lastMove_);
   if (d <= 0 || static_cast<int>(token->wayPoints.size()) < d) return;
   movePoints.assign(token->wayPoints.begin(), token->wayPoints.begin() + d);
   token->currentIndex += d;
@@ -94,6 +119,7 @@ void Player::MoveToken(Tokens* token, Transform* parent) {
   token->isSafe = destination->isSafe;
   token->currentWaypointNum = destination->place;
   playbleTokenPlace = &destination->transform();
+  token->moving = true;
   walk_ = StartRoutine(Walk(), "Walk");
 }
 
@@ -113,6 +139,7 @@ Routine Player::Walk() {
   if (token->posAnim) token->posAnim->Stop();
   if (token->isSafe) AudioPlayer::PlaySFX(SoundKeys::kSafe);
   HangCentred(token->transform(), destination);
+  token->moving = false;
   bool isIn = false;
   if (token->wayPoints.empty()) {
     ++totalHomeCount;
@@ -135,7 +162,8 @@ void Player::RestartWinParticle() {
 
 void Player::OnFirstOpen(Tokens* token) {
   playableToken = token;
-  if (token->wayPoints.empty()) return;
+  if (token->wayPoints.empty() || token->step() != rules::kBase) return;
+  if (JudgeMove(table, rulesSeat(), token, 6, lastMove_) != 1) return;
   Waypoint* entry = token->wayPoints.front();
   token->isSafe = entry->isSafe;
   token->currentWaypointNum = entry->place;
@@ -177,7 +205,10 @@ void Player::DisableTokenIndicator() {
 }
 
 void Player::DisableToken() {
-  for (Tokens* token : tokens) token->MakeInteractable(false);
+  for (Tokens* token : tokens) {
+    token->MakeInteractable(false);
+    token->canPlay = false;
+  }
 }
 
 bool Player::IsWalking() const { return walk_ && IsRunning(walk_); }

@@ -1,6 +1,10 @@
 // Player: one seat at the table: its colour and key, its path over the board, its four tokens, its
 // panel (PlayerProfile) and whether a person or the computer plays it.
 //
+// The rules decide, the seat shows: with a table (`table`, the local match's rules::Table) the
+// movable tokens, every move and what it leads to are the table's; without one (a board replaying
+// moves decided elsewhere) the tokens' own steps go through the same rules (rules/token_rules.h).
+//
 // The seat turns an accepted dice value into highlighted tokens, picks a token by itself when there
 // is nothing to choose (one candidate for a person, a uniformly random candidate for a computer
 // seat), walks the chosen token square by square (0.2 s a square, "move" at each step, "safe" at the
@@ -20,9 +24,14 @@
 #include "client/match/token_color.h"
 #include "client/util/interpolate.h"
 #include "engine/component.h"
+#include "rules/move_result.h"
+#include "rules/token_set.h"
 
 namespace ludo {
 
+namespace rules {
+class Table;
+}
 class ParticleEffect;
 class PlayerProfile;
 class Tokens;
@@ -46,6 +55,14 @@ class Player : public Component {
   std::vector<Waypoint*> movePoints;        // the squares of the move in progress, in walking order
   Transform* tokenParent = nullptr;         // the moving token's base slot; not read
   Transform* playbleTokenPlace = nullptr;   // the destination square of the move in progress
+  rules::Table* table = nullptr;            // the rules this seat plays by; none: its tokens' steps
+
+  // The seat's number in the rules: its colour.
+  int rulesSeat() const { return static_cast<int>(color_); }
+  // The tokens `value` can move, by the table's rules (or the tokens' steps without a table).
+  rules::TokenSet MovableTokens(int value) const;
+  // What the seat's last move did, as the table judged it (legal false without a table).
+  const rules::MoveResult& lastMove() const { return lastMove_; }
 
   const std::string& username() const { return username_; }
   // Stores the name and shows it on the panel's name label.
@@ -79,6 +96,8 @@ class Player : public Component {
   // Shows every token and the panel's `dice` object: the seat takes part in the match.
   void EnableToken();
   void DisableTokenIndicator();
+  // Every token's button non-interactable, and no token playable any more with this roll: a move
+  // has started, so the roll's other candidates are spent.
   void DisableToken();
 
   // Whether a token walk of this seat is still showing.
@@ -104,6 +123,7 @@ class Player : public Component {
   bool open_ = false;
   bool isWinner_ = false;
   int diceNum_ = 0;
+  rules::MoveResult lastMove_;
   RoutineHandle walk_;
 };
 

@@ -5,11 +5,14 @@
 #include "client/match/sound_keys.h"
 #include "client/match/tokens.h"
 #include "client/shell/audio_player.h"
+#include "engine/debug.h"
 #include "engine/frame_time.h"
 #include "engine/game_object.h"
 #include "engine/runtime.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "rules/table.h"
+#include "rules/token_rules.h"
 
 namespace ludo {
 namespace {
@@ -20,6 +23,12 @@ int Draw(int min, int maxExclusive) {
   Runtime* runtime = Runtime::Current();
   return runtime ? runtime->random().Range(min, maxExclusive) : min;
 }
+
+// The rules draw (a replaced third six) from the engine's random source, as the faces do.
+class EngineDice final : public rules::Dice {
+ public:
+  int Draw(int min, int maxExclusive) override { return ludo::Draw(min, maxExclusive); }
+};
 }  // namespace
 
 void PlayerProfile::OnDiceClick() {
@@ -78,11 +87,21 @@ Routine PlayerProfile::Roll() {
     ShowDiceFace(GameController::GetSprite(value));
     co_await NextFrame{};
   }
-  if (value == 6) ++sixCount;
-  if (sixCount >= 3) {
-    value = Draw(1, 6);
-    ShowDiceFace(GameController::GetSprite(value));
+  // The face shown last is the face rolled; the rules count it and may replace a third six.
+  const int face = value;
+  EngineDice dice;
+  if (rules::Table* table = player ? player->table : nullptr) {
+    value = table->Roll(face, dice);
+    sixCount = table->sixes();
+    if (value == 0) {
+      Debug::Log("the rules refused a roll: the turn has no roll to take");
+      roll_ = {};
+      co_return;
+    }
+  } else {
+    value = rules::ValueOfRoll(face, sixCount, dice);
   }
+  if (value != face) ShowDiceFace(GameController::GetSprite(value));
   co_await WaitSeconds{kSettleSeconds};
   roll_ = {};
   CheckToken(value);
@@ -90,18 +109,14 @@ Routine PlayerProfile::Roll() {
 
 void PlayerProfile::CheckToken(int number) {
   if (number == 0 || !player) return;
-  bool playable = false;
-  for (Tokens* token : player->tokens) {
-    playable = playable || static_cast<int>(token->wayPoints.size()) >= number;
-  }
-  if (playable && player->open()) {
-    player->set_diceNum(number);
-  } else if (playable && number == 6) {
-    player->set_open(true);
-    player->set_diceNum(6);
-  } else {
+  // The rules say which tokens the value moves: none (all in base without a six, or no room) and
+  // the value is lost with the turn; a six that brings the first token out opens the seat.
+  if (player->MovableTokens(number).empty()) {
     OnShiftTurn();
+    return;
   }
+  if (!player->open()) player->set_open(true);
+  player->set_diceNum(number);
 }
 
 void PlayerProfile::OnEnable() {

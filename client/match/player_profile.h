@@ -2,8 +2,9 @@
 // indicators, and the dice, a button whose image shows the current face.
 //
 // Pressing the dice on the seat's turn rolls it: 0.5 s of random faces, then 0.5 s on the result.
-// The result passes the open-or-six rule (a seat with no token out needs a six) and the third-six
-// rule (from the third six of a turn on, every roll of that turn is drawn from 1 to 5). An accepted
+// The result goes to the seat's rules (its rules::Table): the third-six rule (from the third six of
+// a turn on, every roll of that turn is drawn from 1 to 5) and the open-or-six rule (a seat with no
+// token out needs a six). An accepted
 // value goes to the seat; one that cannot be played ends the turn through the controller.
 //
 // The online panel derives from this class and overrides the two virtual operations, declared in
@@ -37,7 +38,7 @@ class PlayerProfile : public Component {
   std::vector<GameObject*> turnindicator;      // shown when the turn starts, hidden on a press
   GameObject* dice_ = nullptr;                 // shown beside the seat during its turn
   std::shared_ptr<const RgbaImage> defaultDiceImage;  // the face at the start of each turn
-  int sixCount = 0;                            // sixes since the turn began (the controller resets it)
+  int sixCount = 0;                            // sixes since the turn began, as the rules count them
   GameObject* dice = nullptr;                  // shown once the seat joins the match
 
   // Slot 1: the dice's click, also the computer seat's own press. Refused when it is not the
@@ -52,7 +53,7 @@ class PlayerProfile : public Component {
   void OnDiceShow();
   // Tints the turn ring in the seat's colour.
   void ChangeTunImageColor();
-  // The open-or-six rule for a rolled value; 0 does nothing.
+  // The open-or-six rule for a rolled value (the seat's movable tokens); 0 does nothing.
   void CheckToken(int number);
   // Press-animation hook of the dice: locks the button. Nothing in the match calls it.
   void OnDiceAnimStart();

@@ -29,7 +29,9 @@ std::vector<Vec2> TokenStack::Offsets(std::size_t count) {
 void TokenStack::Update() {
   std::vector<GameObject*> tokens;
   for (const auto& child : gameObject().children()) {
-    if (child->activeSelf() && child->GetComponent<Tokens>()) tokens.push_back(child.get());
+    // A token being walked (or walked back) is the walk's to place, not the square's.
+    const Tokens* token = child->activeSelf() ? child->GetComponent<Tokens>() : nullptr;
+    if (token && !token->moving) tokens.push_back(child.get());
   }
   const std::vector<Vec2> offsets = Offsets(tokens.size());
   const Vec2 side = transform().LocalSize();

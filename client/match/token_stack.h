@@ -2,6 +2,7 @@
 // square they stand on; when several share it, they are spread around its centre (two side by side,
 // three in a triangle, four and more in a ring), so each can be seen and clicked. A token that leaves
 // lets the others close up. Only the tokens' offsets change; their scale stays theirs (highlights).
+// A token that is walking or being walked back (Tokens::moving) is never touched nor counted.
 #pragma once
 
 #include <vector>

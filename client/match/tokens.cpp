@@ -5,6 +5,7 @@
 #include "client/match/waypoint.h"
 #include "engine/game_object.h"
 #include "engine/ui/button.h"
+#include "rules/token_rules.h"
 
 namespace ludo {
 
@@ -31,12 +32,12 @@ void Tokens::PlayMove() {
     player->MoveToken(this, tokenParent);
   } else {
     player->OnFirstOpen(this);
-    isOpen = true;
+    isOpen = step() != rules::kBase;  // the rules may have refused the move
   }
 }
 
 void Tokens::Highlight(int diceNum) {
-  if (home || static_cast<int>(wayPoints.size()) < diceNum) return;
+  if (home || !rules::CanMoveFrom(step(), diceNum)) return;
   if (tokenIndicator) tokenIndicator->SetActive(true);
   transform().localScale = {1.3f, 1.3f, 1.3f};
   canPlay = true;

@@ -45,6 +45,7 @@ class Tokens : public Component {
   std::vector<Waypoint*> wayPoints;        // the squares still ahead
   std::vector<Transform*> reversePoints;   // the base slot, then every square walked
   std::optional<Interpolate::Position> posAnim;  // the last move animation started; only held
+  bool moving = false;  // a walk or a walk back is showing it: a square's token spreading leaves it be
 
   // Slot 1: another device changed its user variables. Does nothing on this device's token.
   virtual void OnUserVariableUpdated(const RealtimeUser& user_, const std::vector<std::string>& userVariable);
@@ -55,8 +56,8 @@ class Tokens : public Component {
   // The same move without the checks: when `tokenId` is this token's value the seat moves or brings
   // it in; any other number does nothing.
   void MoveotherToken(int tokenId);
-  // The highlight rule (the same for both): a token that is not home and has at least `diceNum`
-  // squares ahead shows its indicator, grows to 1.3 and may be played.
+  // The highlight rule (the same for both): a token the rules let move by `diceNum` (not home, and
+  // the value does not pass the last square) shows its indicator, grows to 1.3 and may be played.
   void OnOpen(int diceNum);
   void OnPlayerble(int diceNum);
   // Indicator off, scale back to 1 (`canPlay` is the seat's to clear).
@@ -68,6 +69,9 @@ class Tokens : public Component {
   // object (world position kept); the seat recomputes whether it still has a token out.
   void ResetToken();
   void MakeInteractable(bool isInteractable);
+  // The token's step on its seat's path, read from its walked list: -1 in base, 0 on the entry
+  // square ... 56 on the last square.
+  int step() const { return static_cast<int>(reversePoints.size()) - 2; }
 
  protected:
   void OnEnable() override;

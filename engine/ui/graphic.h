@@ -12,6 +12,9 @@ namespace ludo {
 
 class Graphic : public Component {
  public:
+  Graphic() { draws_ = true; }
+  Graphic(const Graphic&) = default;
+
   Color color = Color::White();
   bool raycastTarget = true;
 

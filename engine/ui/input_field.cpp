@@ -76,8 +76,18 @@ void InputField::Draw(Renderer& renderer) const {
   Rect rect = gameObject().transform().WorldRect();
   rect.x += 14;
   rect.width -= 28;
-  std::string shown = password ? std::string(CountChars(text_), '*') : text_;
-  if (isFocused()) shown += "|";
+  const bool focused = isFocused();
+  std::string_view shown = text_;
+  if (password || focused) {
+    // Built in a buffer kept from frame to frame: drawing a steady field allocates nothing.
+    if (password) {
+      shown_.assign(CountChars(text_), '*');
+    } else {
+      shown_.assign(text_);
+    }
+    if (focused) shown_ += '|';
+    shown = shown_;
+  }
   if (shown.empty()) {
     Color faded = color;
     faded.a *= 0.45f;

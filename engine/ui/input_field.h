@@ -41,6 +41,7 @@ class InputField : public Copyable<InputField, Graphic> {
 
  private:
   std::string text_;
+  mutable std::string shown_;  // what Draw shows, when it differs from text_
 };
 
 }  // namespace ludo

@@ -38,10 +38,12 @@ float Distance(Vec2 a, Vec2 b) {
 
 GameObject* HitTest(Runtime& runtime, Vec2 point) {
   GameObject* top = nullptr;
+  LayoutPass layout;
   VisitInDrawOrder(runtime, [&top, point](GameObject& object) {
     for (const auto& c : object.components()) {
-      auto* g = dynamic_cast<Graphic*>(c.get());
-      if (g && g->isActiveAndEnabled() && g->raycastTarget && g->HitTest(point)) {
+      if (!c->draws()) continue;
+      const auto* g = static_cast<const Graphic*>(c.get());
+      if (g->isActiveAndEnabled() && g->raycastTarget && g->HitTest(point)) {
         top = &object;  // the last one drawn over the point is on top
         break;
       }

@@ -65,15 +65,19 @@ struct Model {
   }
 };
 
+// The two lists of a token always make up the whole path, the base in front.
+void CheckLists(const Model& model, int seat, int t) {
+  const ModelToken& token = model.tokens[seat][t];
+  ASSERT_EQ(token.behind.front(), kModelBase);
+  ASSERT_EQ(token.behind.size() + token.ahead.size(), model.path[seat].size() + 1);
+  ASSERT_TRUE(std::equal(token.behind.begin() + 1, token.behind.end(), model.path[seat].begin()));
+  ASSERT_TRUE(std::equal(token.ahead.begin(), token.ahead.end(), model.path[seat].begin() + (token.behind.size() - 1)));
+}
+
 void CheckSameBoard(const Model& model, const Table& table) {
   for (int seat : model.order) {
     for (int t = 0; t < 4; ++t) {
       const ModelToken& token = model.tokens[seat][t];
-      // The two lists always make up the whole path, the base in front.
-      std::vector<int> whole(token.behind.begin() + 1, token.behind.end());
-      whole.insert(whole.end(), token.ahead.begin(), token.ahead.end());
-      ASSERT_EQ(whole, model.path[seat]);
-      ASSERT_EQ(token.behind.front(), kModelBase);
       ASSERT_EQ(table.Step(seat, t), static_cast<int>(token.behind.size()) - 2) << "seat " << seat << " token " << t;
       const int stand = Model::Stand(token);
       if (stand >= 0 && stand < 52) {
@@ -185,6 +189,8 @@ int PlayCheckedMatch(std::uint64_t seed) {
     }
     EXPECT_EQ(result.gameOver, over) << "seed " << seed;
     EXPECT_EQ(result.throwsAgain, again) << "seed " << seed;
+    CheckLists(model, turn, t);
+    for (const auto& [seat, u] : captured) CheckLists(model, seat, u);
     CheckSameBoard(model, table);
     if (::testing::Test::HasFailure()) return moves;
     if (over) break;

@@ -100,6 +100,24 @@ TEST(TableTest, MovableTokensForARoll) {
   }
 }
 
+// The same rule for one token, for boards that keep their tokens' steps themselves.
+TEST(TableTest, OneTokensRuleAgreesWithTheTable) {
+  for (int step = kBase; step <= kHomeStep; ++step) {
+    for (int roll = 1; roll <= 6; ++roll) {
+      Table table = FourSeats();
+      table.SetStep(BLUE, 2, step);
+      EXPECT_EQ(CanMoveFrom(step, roll), table.CanMove(BLUE, 2, roll)) << step << " " << roll;
+      if (!CanMoveFrom(step, roll)) continue;
+      table.SetTurn(BLUE);
+      ListedDice dice;
+      table.Roll(roll, dice);
+      EXPECT_EQ(table.Move(BLUE, 2).toStep, StepAfter(step, roll));
+    }
+  }
+  EXPECT_FALSE(CanMoveFrom(kHomeStep + 1, 1));
+  EXPECT_FALSE(CanMoveFrom(3, 0));
+}
+
 // One move, from a position, for a roll: where the token goes, what it walks over and what follows.
 TEST(TableTest, OneMoveAndWhatFollows) {
   struct Token { int seat, token, step; };

@@ -4,6 +4,10 @@ namespace ludo {
 
 // Each builder lives in its own <screen>_screen.cpp.
 void BuildDashboardScreen(GameObject& screen);
+void BuildProfileScreen(GameObject& screen);
+void BuildBankScreen(GameObject& screen);
+void BuildPasswordScreen(GameObject& screen);
+void BuildWalletScreen(GameObject& screen);
 
 namespace {
 
@@ -11,10 +15,11 @@ constexpr const char* kGroups[] = {"Account", "Team", "Pins", "Funds", "Support"
 
 constexpr PortalScreen kScreens[] = {
     {"Dashboard", "Dashboard", "Account", &BuildDashboardScreen},
-    {"Profile", "Profile", "Account", nullptr},
+    {"Profile", "Profile", "Account", &BuildProfileScreen},
     {"Documents", "Documents", "Account", nullptr},
-    {"BankDetails", "Bank & Password", "Account", nullptr},
-    {"Wallet", "Income Wallet", "Account", nullptr},
+    {"BankDetails", "Bank & Password", "Account", &BuildBankScreen},
+    {"Password", "Change Password", "Account", &BuildPasswordScreen},
+    {"Wallet", "Income Wallet", "Account", &BuildWalletScreen},
     {"DirectMembers", "Direct Members", "Team", nullptr},
     {"Downline", "Downline", "Team", nullptr},
     {"LevelCount", "Level Count", "Team", nullptr},

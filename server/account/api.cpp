@@ -32,7 +32,8 @@ struct Api::Route {
   Lane lane = Lane::kStore;
   // Runs on the I/O thread before the work is queued; an answer refuses the request at once.
   std::optional<HttpResponse> (Api::*gate)(Call&) = nullptr;
-  // The required query keys may come in a form body instead (login and registration credentials).
+  // The required query keys may come in a form body instead (credentials: login, registration and
+  // the password change).
   bool body_or_query = false;
 };
 
@@ -131,7 +132,7 @@ const std::vector<Api::Route>& Routes() {
        {"AccountNumber", "HolderName", "IFSC", "BankName", "BranchName"}, true, Names::kQuery, "userid", &A::UpdateBank},
       // Named by login id or by internal id (the bank screen sends the latter); checked in the handler.
       {"/api/AccountAPI/Update_Password", verb::post, {"userid", "oldpassword", "password"}, {}, {}, true,
-       Names::kNobody, "", &A::UpdatePassword, Lane::kHash},
+       Names::kNobody, "", &A::UpdatePassword, Lane::kHash, nullptr, true},
       {"/api/BankTransferDetails/getwalletbalance", verb::get, {"userid"}, {}, {}, true, Names::kQuery, "userid", &A::Wallet},
       {"/api/BankTransferDetails/Withdral_click", verb::post, {}, {}, {"userid", "requestAmt"}, true, Names::kForm,
        "userid", &A::Withdraw},

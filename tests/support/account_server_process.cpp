@@ -44,7 +44,12 @@ bool AccountServerProcess::Admin(const std::string& args, std::string* out) {
   return true;
 }
 
-AccountServerProcess::AccountServerProcess() {
+std::string AccountServerProcess::Credential(const std::string& key) const {
+  auto it = credentials_.find(key);
+  return it == credentials_.end() ? std::string() : it->second;
+}
+
+AccountServerProcess::AccountServerProcess(League league) {
   dir_ = MakeTempFolder("ludo-account-client-e2e");
   if (dir_.empty()) {
     error_ = "no temporary folder";
@@ -52,18 +57,35 @@ AccountServerProcess::AccountServerProcess() {
   }
   secret_ = RandomText(28, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
   root_password_ = RandomText(20, "abcdefghijkmnopqrstuvwxyzABCDEFGHJKLMNPQRSTUVWXYZ23456789");
-  if (!WritePrivate(dir_ + "/secret", secret_) || !WritePrivate(dir_ + "/root-password", root_password_)) {
+  const std::string hex = "0123456789abcdef";
+  if (!WritePrivate(dir_ + "/secret", secret_) || !WritePrivate(dir_ + "/root-password", root_password_) ||
+      !WritePrivate(ticketSecretFile(), RandomText(64, hex)) || !WritePrivate(reportSecretFile(), RandomText(64, hex))) {
     error_ = "cannot write the secret files";
     return;
   }
   std::string out;
-  if (!Admin("create-root --name Root --password-file " + dir_ + "/root-password", &out)) {
-    error_ = "create-root failed";
-    return;
-  }
-  std::istringstream lines(out);
-  for (std::string line; std::getline(lines, line);) {
-    if (!line.empty()) root_id_ = line;
+  if (league == League::kDemo) {
+    // "key = value" lines, as the demo prints them.
+    if (!Admin("seed-demo --out " + dir_ + "/credentials.txt", &out)) {
+      error_ = "seed-demo failed";
+      return;
+    }
+    std::ifstream in(dir_ + "/credentials.txt");
+    for (std::string line; std::getline(in, line);) {
+      auto eq = line.find(" = ");
+      if (eq != std::string::npos) credentials_[line.substr(0, eq)] = line.substr(eq + 3);
+    }
+    root_id_ = Credential("root_id");
+    root_password_ = Credential("root_password");
+  } else {
+    if (!Admin("create-root --name Root --password-file " + dir_ + "/root-password", &out)) {
+      error_ = "create-root failed";
+      return;
+    }
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+      if (!line.empty()) root_id_ = line;
+    }
   }
 
   const std::string port_file = dir_ + "/port";
@@ -71,7 +93,12 @@ AccountServerProcess::AccountServerProcess() {
   process_ = std::make_unique<ChildProcess>(
       std::vector<std::string>{binary, "--listen", "127.0.0.1:0", "--store", "sqlite:" + dir_ + "/league.db",
                                "--secret-file", dir_ + "/secret", "--port-file", port_file},
-      ChildProcess::Options{.env = Environment()});
+      ChildProcess::Options{.env = [&] {
+        std::vector<std::string> env = Environment();
+        env.push_back("LUDO_ACCOUNT_TICKET_SECRET_FILE=" + ticketSecretFile());
+        env.push_back("LUDO_ACCOUNT_REPORT_SECRET_FILE=" + reportSecretFile());
+        return env;
+      }()});
   if (!process_->started()) {
     process_.reset();
     error_ = "cannot start " + binary;

@@ -3,6 +3,7 @@
 // ludo-account-admin. Stopped (SIGTERM, then waited for) when the test ends or by Stop().
 #pragma once
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -12,8 +13,12 @@ namespace ludo::testing {
 
 class AccountServerProcess {
  public:
-  // Creates the root, starts the server and waits until it reports its port; ok() tells.
-  AccountServerProcess();
+  enum class League {
+    kRootOnly,  // a root member made by create-root
+    kDemo,      // the seeded demo league of seed-demo (its root, demo member and team)
+  };
+  // Creates the league, starts the server and waits until it reports its port; ok() tells.
+  explicit AccountServerProcess(League league = League::kRootOnly);
   ~AccountServerProcess();
   AccountServerProcess(const AccountServerProcess&) = delete;
   AccountServerProcess& operator=(const AccountServerProcess&) = delete;
@@ -24,8 +29,14 @@ class AccountServerProcess {
   const std::string& secret() const { return secret_; }
   const std::string& rootId() const { return root_id_; }
   const std::string& rootPassword() const { return root_password_; }
+  // A value of the demo league's credentials ("member_id", "member_password", ...); empty when none.
+  std::string Credential(const std::string& key) const;
   // The folder holding the store and the secret file ("secret").
   const std::string& folder() const { return dir_; }
+  // The files of the match-ticket and table-report secrets (64 hex digits each), which a game
+  // server started for the same test reads as its ticket_secret_file and report_secret_file.
+  std::string ticketSecretFile() const { return dir_ + "/ticket_secret"; }
+  std::string reportSecretFile() const { return dir_ + "/report_secret"; }
   // Runs ludo-account-admin with `args` (words for the shell) on the same store; true when it
   // succeeded, with its standard output in `out` (when given). Its standard error goes to the test's.
   bool Admin(const std::string& args, std::string* out);
@@ -36,6 +47,7 @@ class AccountServerProcess {
   std::string secret_;
   std::string root_id_;
   std::string root_password_;
+  std::map<std::string, std::string> credentials_;
   std::string error_;
   std::unique_ptr<ChildProcess> process_;
   int port_ = 0;

@@ -1,5 +1,7 @@
 #include "client/match/board_layout.h"
 
+#include "rules/board.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -48,6 +50,20 @@ TEST(BoardLayoutTest, PathsShareTrackPlacesAndOwnTheirHomeColumns) {
     for (int j = 0; j < 6; ++j) home_places.insert(B::HomePlace(seat, j));
   }
   EXPECT_EQ(home_places.size(), 24u);
+}
+
+// The squares the board draws carry the places and safe marks the rules judge by.
+TEST(BoardLayoutTest, EverySquareOfEveryPathHasTheRulesPlaceAndSafety) {
+  for (int seat = 0; seat < B::kSeats; ++seat) {
+    const int colour = static_cast<int>(B::SeatColor(seat));
+    const auto path = B::SeatPath(seat);
+    for (int step = 0; step < B::kPathSquares; ++step) {
+      const B::PathSquare square = path[static_cast<std::size_t>(step)];
+      const int place = square.home ? B::HomePlace(seat, square.index) : B::TrackPlace(square.index);
+      EXPECT_EQ(place, rules::Place(colour, step)) << "seat " << seat << " step " << step;
+      EXPECT_EQ(!square.home && B::IsSafeTrack(square.index), rules::IsSafeStep(colour, step));
+    }
+  }
 }
 
 }  // namespace

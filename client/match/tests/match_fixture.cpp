@@ -58,6 +58,15 @@ void MatchFixture::Put(Tokens* token, int k) {
   token->currentIndex = k;
   HangCentred(token->transform(), &square->transform());
   seat.set_open(true);
+  controller->table().SetStep(seat.rulesSeat(), token->tokenValue, k);
+}
+
+void MatchFixture::Roll(Player* seat, int value) {
+  // The rules take the value as the turn's roll (counting a six), then the panel checks it.
+  rules::SeededDice dice(1);
+  rules::Table& table = controller->table();
+  if (table.turnSeat() == seat->rulesSeat() && table.roll() == 0) table.Roll(value, dice);
+  seat->profile->CheckToken(value);
 }
 
 int MatchFixture::Played(const std::string& key) const {

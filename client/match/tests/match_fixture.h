@@ -31,10 +31,11 @@ class MatchFixture : public ::testing::Test {
   Player* Seat(int i) const { return controller->fourplayers[static_cast<std::size_t>(i)]; }
   // Gives the seat the turn, as the controller would.
   void GiveTurn(Player* seat);
-  // Puts a token on the square `k` of its seat's path, as if it had walked there.
+  // Puts a token on the square `k` of its seat's path, as if it had walked there (on the board and
+  // in the rules).
   void Put(Tokens* token, int k);
-  // The seat's current value goes through the panel's rules, as if the dice had shown it.
-  void Roll(Player* seat, int value) { seat->profile->CheckToken(value); }
+  // The seat's roll is `value`, as if the dice had shown it: the rules take it, then the panel.
+  void Roll(Player* seat, int value);
   // Game seconds pass.
   void Wait(double seconds) { rt.Advance(seconds); }
   int Played(const std::string& key) const;

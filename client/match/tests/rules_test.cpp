@@ -8,6 +8,7 @@
 #include "engine/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "rules/board.h"
 
 namespace ludo {
 namespace {
@@ -18,6 +19,19 @@ int Highlighted(const Player* seat) {
   int n = 0;
   for (const Tokens* token : seat->tokens) n += token->canPlay;
   return n;
+}
+
+TEST_F(RulesTest, TheSeatsPathsAreTheRulesPaths) {
+  StartLocalFour();
+  for (int i = 0; i < 4; ++i) {
+    const Player* seat = Seat(i);
+    ASSERT_EQ(seat->wayPoints.size(), static_cast<std::size_t>(rules::kPathSquares));
+    for (int step = 0; step < rules::kPathSquares; ++step) {
+      const Waypoint* square = seat->wayPoints[static_cast<std::size_t>(step)];
+      EXPECT_EQ(square->place, rules::Place(seat->rulesSeat(), step)) << seat->key << " step " << step;
+      EXPECT_EQ(square->isSafe, rules::IsSafeStep(seat->rulesSeat(), step)) << seat->key << " step " << step;
+    }
+  }
 }
 
 TEST_F(RulesTest, WithEveryTokenInBaseOnlyASixOpensTheSeat) {
@@ -57,7 +71,7 @@ TEST_F(RulesTest, FromTheThirdSixOfATurnEveryRollIsOneToFive) {
   for (int i = 0; i < 60; ++i) {
     Put(seat->tokens[0], 0);
     GiveTurn(seat);
-    seat->profile->sixCount = 3;
+    controller->table().SetTurn(seat->rulesSeat(), 3);  // three sixes counted this turn
     seat->profile->OnDiceClick();
     Wait(1.05);
     seen.insert(seat->diceNum());
@@ -73,7 +87,7 @@ TEST_F(RulesTest, TheThirdSixSettlesOnAFaceFromOneToFive) {
   for (int i = 0; i < 100; ++i) {
     Put(seat->tokens[0], 0);
     GiveTurn(seat);
-    seat->profile->sixCount = 2;
+    controller->table().SetTurn(seat->rulesSeat(), 2);
     seat->profile->OnDiceClick();
     Wait(1.05);
     if (seat->profile->sixCount == 3) {

@@ -69,6 +69,8 @@ TEST_F(TokensTest, MoveotherTokenMovesOnlyTheTokenWithThatNumber) {
   GiveTurn(seat);
   Roll(seat, 4);  // single candidate moves by itself
   Wait(1.0);
+  // A board that replays moves judged elsewhere has no table: the tokens' own steps are the rules.
+  seat->table = nullptr;
   seat->tokens[1]->MoveotherToken(2);  // not its number: stays in base
   EXPECT_FALSE(seat->tokens[1]->isOpen);
   seat->tokens[2]->MoveotherToken(2);

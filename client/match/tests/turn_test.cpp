@@ -79,8 +79,15 @@ TEST_F(TurnTest, ThePressRightAfterATurnEndedDoesNotRoll) {
 
 TEST_F(TurnTest, FinishedSeatsAreSkipped) {
   StartLocalFour();
-  Seat(1)->set_isWinner(true);
-  Seat(2)->set_isWinner(true);
+  for (int s : {1, 2}) {  // green, then yellow, finish their last token
+    Player* seat = Seat(s);
+    for (int k = 0; k < 3; ++k) Put(seat->tokens[static_cast<std::size_t>(k)], BoardLayout::kPathSquares - 1);
+    Put(seat->tokens[3], BoardLayout::kPathSquares - 2);
+    GiveTurn(seat);
+    Roll(seat, 1);
+    Wait(0.6);
+    ASSERT_TRUE(seat->isWinner());
+  }
   GiveTurn(Seat(0));
   Roll(Seat(0), 3);  // nothing to move: the turn passes
   Wait(0.4);

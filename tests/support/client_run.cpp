@@ -1,0 +1,68 @@
+#include "tests/support/client_run.h"
+
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/stb/stb_image_codec.h"
+#include "tests/support/child_process.h"
+
+namespace ludo::testing {
+
+ClientRunResult RunClient(const std::string& script, const ClientRunOptions& options) {
+  const std::string path = options.folder + "/script.drive";
+  std::ofstream(path) << script;
+  std::vector<std::string> argv;
+  if (options.window) argv = {"xvfb-run", "-a", "-s", "-screen 0 720x1280x24"};
+  argv.push_back(BinDir() + "/ludo-client");
+  if (!options.window) argv.push_back("--headless");
+  for (const std::string& arg : {std::string("--drive"), path, std::string("--account-url"), options.accountUrl,
+                                 std::string("--demo-account-url"), options.accountUrl, std::string("--secret-file"),
+                                 options.secretFile}) {
+    argv.push_back(arg);
+  }
+  ChildProcess child(argv,
+                     {"XDG_CONFIG_HOME=" + options.folder + "/config", "XDG_DATA_HOME=" + options.folder + "/data"},
+                     options.folder + "/output.txt");
+  ClientRunResult run;
+  run.code = child.Wait(options.seconds);
+  run.output = child.Output();
+  return run;
+}
+
+RgbaImage LoadPng(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  RgbaImage image;
+  std::string error;
+  EXPECT_TRUE(NewStbImageCodec()->Decode(bytes, &image, &error)) << file << ": " << error;
+  return image;
+}
+
+Rgb PixelAt(const RgbaImage& image, float fx, float fy) {
+  int x = static_cast<int>(fx * static_cast<float>(image.width));
+  int y = static_cast<int>(fy * static_cast<float>(image.height));
+  const std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4];
+  return {p[0], p[1], p[2]};
+}
+
+bool Near(Rgb found, Rgb expected) {
+  return std::abs(found.r - expected.r) < 24 && std::abs(found.g - expected.g) < 24 &&
+         std::abs(found.b - expected.b) < 24;
+}
+
+double DarkShare(const RgbaImage& image, float fy0, float fy1, float fx0, float fx1) {
+  int count = 0, all = 0;
+  for (int y = static_cast<int>(fy0 * image.height); y < static_cast<int>(fy1 * image.height); ++y) {
+    for (int x = static_cast<int>(fx0 * image.width); x < static_cast<int>(fx1 * image.width); ++x) {
+      const std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4];
+      count += p[0] < 110 && p[1] < 110 && p[2] < 130;
+      ++all;
+    }
+  }
+  return all == 0 ? 0 : static_cast<double>(count) / all;
+}
+
+}  // namespace ludo::testing
