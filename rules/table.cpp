@@ -79,47 +79,9 @@ int Table::PlaceOf(int seat) const {
   return 0;
 }
 
-int Table::NextTurnIndex() const {
-  if (turnIndex_ < 0) return -1;
-  int at = turnIndex_;
-  for (int k = 1; k <= seatCount_; ++k) {
-    if (++at == seatCount_) at = 0;
-    if (!((finishedMask_ >> order_[At(at)]) & 1u)) return at;
-  }
-  return -1;
-}
-
 int Table::NextTurnSeat() const {
   const int at = NextTurnIndex();
   return at < 0 ? -1 : order_[At(at)];
-}
-
-bool Table::CanMove(int seat, int token, int roll) const {
-  if (!IsSeated(seat) || token < 0 || token >= kTokens || roll < 1 || roll > 6) return false;
-  return CanMoveFrom(RawStep(seat, token), roll);
-}
-
-TokenSet Table::Movable(int seat, int roll) const {
-  if (!IsSeated(seat) || roll < 1 || roll > 6) return {};
-  // Without branches on the steps: a base token (step -1) always has room, so it needs only the six.
-  const bool six = roll == 6;
-  unsigned bits = 0;
-  for (int token = 0; token < kTokens; ++token) {
-    const int step = RawStep(seat, token);
-    const bool can = (step + roll <= kHomeStep) & ((step != kBase) | six);
-    bits |= static_cast<unsigned>(can) << token;
-  }
-  return TokenSet::FromBits(bits);
-}
-
-bool Table::IsLegal(int seat, int token) const {
-  return !gameOver_ && roll_ != 0 && seat == turnSeat_ && CanMove(seat, token, roll_);
-}
-
-int Table::Roll(int face, Dice& dice) {
-  if (gameOver_ || turnSeat_ < 0 || roll_ != 0 || face < 1 || face > 6) return 0;
-  roll_ = ValueOfRoll(face, sixes_, dice);
-  return roll_;
 }
 
 MoveResult Table::Move(int seat, int token) {
@@ -176,14 +138,6 @@ MoveResult Table::Move(int seat, int token) {
   result.walkedCount = walked;
   result.capturedCount = captured;
   return result;
-}
-
-void Table::EndTurn() {
-  if (gameOver_) return;
-  roll_ = 0;
-  sixes_ = 0;
-  turnIndex_ = NextTurnIndex();
-  turnSeat_ = turnIndex_ < 0 ? -1 : order_[At(turnIndex_)];
 }
 
 void Table::SetStep(int seat, int token, int step) {

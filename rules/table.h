@@ -140,4 +140,52 @@ class Table {
   bool gameOver_ = false;
 };
 
+// The questions and the roll are asked once or more per throw: defined here so callers inline them.
+
+inline bool Table::CanMove(int seat, int token, int roll) const {
+  if (!IsSeated(seat) || token < 0 || token >= kTokens) return false;
+  return CanMoveFrom(RawStep(seat, token), roll);
+}
+
+inline TokenSet Table::Movable(int seat, int roll) const {
+  if (!IsSeated(seat) || roll < 1 || roll > 6) return {};
+  // Without branches on the steps: a base token (step -1) always has room, so it needs only the six.
+  const bool six = roll == 6;
+  unsigned bits = 0;
+  for (int token = 0; token < kTokens; ++token) {
+    const int step = RawStep(seat, token);
+    const bool can = (step + roll <= kHomeStep) & ((step != kBase) | six);
+    bits |= static_cast<unsigned>(can) << token;
+  }
+  return TokenSet::FromBits(bits);
+}
+
+inline bool Table::IsLegal(int seat, int token) const {
+  return !gameOver_ && roll_ != 0 && seat == turnSeat_ && CanMove(seat, token, roll_);
+}
+
+inline int Table::Roll(int face, Dice& dice) {
+  if (gameOver_ || turnSeat_ < 0 || roll_ != 0 || face < 1 || face > 6) return 0;
+  roll_ = ValueOfRoll(face, sixes_, dice);
+  return roll_;
+}
+
+inline int Table::NextTurnIndex() const {
+  if (turnIndex_ < 0) return -1;
+  int at = turnIndex_;
+  for (int k = 1; k <= seatCount_; ++k) {
+    if (++at == seatCount_) at = 0;
+    if (!((finishedMask_ >> order_[static_cast<std::size_t>(at)]) & 1u)) return at;
+  }
+  return -1;
+}
+
+inline void Table::EndTurn() {
+  if (gameOver_) return;
+  roll_ = 0;
+  sixes_ = 0;
+  turnIndex_ = NextTurnIndex();
+  turnSeat_ = turnIndex_ < 0 ? -1 : order_[static_cast<std::size_t>(turnIndex_)];
+}
+
 }  // namespace ludo::rules

@@ -53,9 +53,9 @@ void RunFrames(benchmark::State& state, testing::TestRuntime& rt) {
   for (auto _ : state) {
     rt.Step();
   }
+  const std::uint64_t made = g_allocations - before;
   state.SetItemsProcessed(state.iterations());
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(g_allocations - before) / static_cast<double>(state.iterations());
+  state.counters["allocs_per_frame"] = static_cast<double>(made) / static_cast<double>(state.iterations());
 }
 
 void BM_Frame(benchmark::State& state) {

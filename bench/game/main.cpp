@@ -3,6 +3,11 @@
 // the ceiling of the stack. Loopback only; each run lasts a few seconds.
 //
 //   game_load [--clients 2000] [--room-size 4] [--seconds 5] [--threads 4] [--server PATH]
+//   game_load --tables [--clients 2000] [--seconds 5] [--threads 4]
+//
+// With --tables the clients are headless members playing whole four-seat tables in the Ludo zone
+// as fast as the rules allow (the server on its one network thread): turns per second and the
+// round trip of "DiceNumber", from the request to the rolled value.
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -22,6 +27,8 @@
 
 #include "bench/game/echo_server.h"
 #include "bench/game/load_client.h"
+#include "bench/game/table_bot.h"
+#include "common/ticket.h"
 
 extern char** environ;
 
@@ -123,6 +130,68 @@ Result RunLoad(const Process& server, bool game, int clients, int room_size, int
   return r;
 }
 
+// Whole tables: `clients` bots (a multiple of four) in one pool of the Ludo zone.
+int RunTables(const std::string& server_bin, int clients, int seconds, int threads) {
+  char dir_template[] = "/tmp/ludo-table-bench.XXXXXX";
+  std::string dir = mkdtemp(dir_template);
+  const std::string secret = "bench-ticket-secret-0123456789abcdef0123456789abcdef0123456789";
+  std::ofstream(dir + "/ticket_secret") << secret << "\n";
+  std::ofstream config(dir + "/game.conf");
+  config << "zones = LudoGame\nzone.LudoGame.extension = ludo\nticket_secret_file = " << dir
+         << "/ticket_secret\nrequests_per_second = 1000000\nrequest_burst = 1000000\nlog_level = warn\n";
+  config.close();
+  auto server = Spawn({server_bin, "--config", dir + "/game.conf", "--listen", "127.0.0.1:0"});
+  if (server.port <= 0) {
+    std::fprintf(stderr, "cannot start %s\n", server_bin.c_str());
+    return 1;
+  }
+  TableShared shared;
+  shared.port = server.port;
+  long rss_before = RssKb(server.pid);
+  auto ioc = std::make_unique<boost::asio::io_context>(threads);
+  std::vector<std::shared_ptr<TableBot>> bots;
+  auto expiry = static_cast<std::int64_t>(std::time(nullptr)) + 3600;
+  for (int i = 0; i < clients; ++i) {
+    std::string name = "bot" + std::to_string(i);
+    bots.push_back(std::make_shared<TableBot>(*ioc, name, IssueTicket(secret, {name, "bench", expiry}).value(), shared));
+    bots.back()->Start();
+  }
+  std::vector<std::thread> pool;
+  for (int t = 0; t < threads; ++t) pool.emplace_back([&ioc] { ioc->run(); });
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (shared.seated + shared.failed < clients && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  double kb = static_cast<double>(RssKb(server.pid) - rss_before) / clients;
+  shared.measuring = true;
+  auto t0 = std::chrono::steady_clock::now();
+  std::this_thread::sleep_for(std::chrono::seconds(seconds));
+  shared.measuring = false;
+  double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  std::uint64_t over = shared.tables_over;
+  shared.stop = true;
+  ioc->stop();
+  for (auto& t : pool) t.join();
+  std::vector<std::uint32_t> samples;
+  for (auto& b : bots) samples.insert(samples.end(), b->samples().begin(), b->samples().end());
+  bots.clear();  // their connections (held by pending handlers too) close before the server stops
+  ioc.reset();
+  kill(server.pid, SIGTERM);
+  waitpid(server.pid, nullptr, 0);
+  std::sort(samples.begin(), samples.end());
+  double p50 = samples.empty() ? 0 : samples[samples.size() / 2] / 1000.0;
+  double p99 = samples.empty() ? 0 : samples[std::min(samples.size() - 1, samples.size() * 99 / 100)] / 1000.0;
+  std::printf("%d members at %d tables, %d s, %d load threads, loopback, one server thread\n", clients, clients / 4,
+              seconds, threads);
+  std::printf("turns/s %9.0f | DiceNumber p50 %7.2f ms | p99 %7.2f ms | tables finished %llu | %.1f KiB/member | "
+              "seated %d | failed %d\n",
+              static_cast<double>(shared.throws) / elapsed, p50, p99, static_cast<unsigned long long>(over), kb,
+              shared.seated.load(), shared.failed.load());
+  std::filesystem::remove_all(dir);
+  return shared.failed == 0 && shared.seated == clients ? 0 : 1;
+}
+
 void Print(const char* name, const Result& r) {
   // Each round trip is two requests in; messages per second counts both directions.
   std::printf(
@@ -138,7 +207,7 @@ void Print(const char* name, const Result& r) {
 int main(int argc, char** argv) {
   CLI::App app{"game_load: the game server and a bare Beast echo server under the same load"};
   int clients = 2000, room_size = 4, seconds = 5, threads = 4;
-  bool echo_server = false;
+  bool echo_server = false, tables = false;
   std::string server_bin;
   app.add_option("--clients", clients);
   app.add_option("--room-size", room_size);
@@ -146,6 +215,7 @@ int main(int argc, char** argv) {
   app.add_option("--threads", threads, "load generator threads");
   app.add_option("--server", server_bin, "path of ludo-game-server (default: beside this program)");
   app.add_flag("--echo-server", echo_server, "run as the bare echo server (used by the bench itself)");
+  app.add_flag("--tables", tables, "whole four-seat Ludo tables instead of the echo loop");
   CLI11_PARSE(app, argc, argv);
   if (echo_server) ludo::bench::RunEchoServer(0);
 
@@ -156,6 +226,7 @@ int main(int argc, char** argv) {
 
   std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
   if (server_bin.empty()) server_bin = std::filesystem::path(self).parent_path() / "ludo-game-server";
+  if (tables) return ludo::bench::RunTables(server_bin, clients - clients % 4, seconds, threads);
   char dir_template[] = "/tmp/ludo-game-bench.XXXXXX";
   std::string dir = mkdtemp(dir_template);
   std::ofstream config(dir + "/game.conf");
