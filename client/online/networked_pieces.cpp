@@ -67,6 +67,7 @@ void Tokens_Multiplayer::OnUserVariableUpdated(const RealtimeUser& user_, const 
   if (!move) return;  // not a move, or a malformed one (the controller logs it)
   if (!player || player->username() != move->user) return;
   MoveotherToken(move->token);
+  if (move->token == tokenValue) SFSEventHandler::OnReplayStarted(player);
   if (PlayerProfile* panel = player->profile) {
     for (GameObject* indicator : panel->turnindicator) {
       if (indicator && indicator->activeSelf()) indicator->SetActive(false);

@@ -35,7 +35,15 @@ void SetDiceInteractable(Player* seat, bool interactable) {
   if (seat->profile && seat->profile->diceButton) seat->profile->diceButton->interactable = interactable;
 }
 
-bool Finished(const Player* seat) { return seat->totalHomeCount > 3; }
+// All four tokens have run their path: known as soon as the last move starts, even while a replayed
+// walk still shows it.
+bool Finished(const Player* seat) {
+  if (seat->tokens.empty()) return false;
+  for (const Tokens* token : seat->tokens) {
+    if (!token->wayPoints.empty()) return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -266,8 +274,17 @@ void SFSEventHandler::Decide(Player* turnPlayer, int currentWayPointIndex, bool 
   }
 }
 
+void SFSEventHandler::OnReplayStarted(Player* seat) {
+  if (!instance_ || !seat || !seat->playableToken || !seat->IsWalking()) return;
+  if (std::optional<Capture> capture = instance_->FindCapture(seat, seat->playableToken->currentWaypointNum)) {
+    instance_->StartRoutine(instance_->Anim(std::move(*capture), seat, false), "Anim");
+  }
+}
+
 void SFSEventHandler::OnOtherAtSamePoint(Player* turnPlayer, int currentWayPointIndex, bool) {
   if (!instance_ || !turnPlayer) return;
+  // A replayed walk's capture was made when it started; this finds one only for a move without a
+  // walk (a token brought onto the board).
   if (std::optional<Capture> capture = instance_->FindCapture(turnPlayer, currentWayPointIndex)) {
     instance_->StartRoutine(instance_->Anim(std::move(*capture), turnPlayer, false), "Anim");
   }
