@@ -1,5 +1,7 @@
 #include "engine/event.h"
 
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "engine/ui/animation_curve.h"
@@ -21,6 +23,28 @@ TEST(Event, RemoveByTokenAlsoDuringInvoke) {
   event.Invoke(1);
   EXPECT_EQ(sum, 1);
   EXPECT_EQ(event.size(), 3u);
+}
+
+TEST(Event, ARunningHandlerOutlivesTheReplacementOfTheHandlers) {
+  Event<> event;
+  std::string seen;
+  std::string long_text(100, 'x');  // a capture too big for std::function's own storage
+  event.Add([&event, &seen, long_text] {
+    event = Event<>();  // replaces every handler, this one included
+    seen = long_text;   // still reads its own capture
+  });
+  event.Invoke();
+  EXPECT_EQ(seen, long_text);
+  EXPECT_TRUE(event.empty());
+
+  // Copies carry their own handlers.
+  int calls = 0;
+  Event<> original;
+  original.Add([&calls] { ++calls; });
+  Event<> copy = original;
+  original.Clear();
+  copy.Invoke();
+  EXPECT_EQ(calls, 1);
 }
 
 TEST(AnimationCurve, DefaultEasesAndHoldsEnds) {

@@ -84,7 +84,9 @@ void Runtime::FlushDestroys() {
   flushing_ = true;
   // Destroy callbacks may destroy more; loop until both queues stay empty.
   while (!destroy_queue_.empty() || !component_destroy_queue_.empty()) {
-    auto components = std::exchange(component_destroy_queue_, {});
+    // Swapped with lists kept from flush to flush, so destroying allocates no queue.
+    auto& components = flushing_components_;
+    components.swap(component_destroy_queue_);
     for (Component* c : components) {
       if (c->destroyed_) continue;
       GameObject* owner = c->owner_;
@@ -94,7 +96,9 @@ void Runtime::FlushDestroys() {
       auto& list = owner->components_;
       std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
     }
-    auto objects = std::exchange(destroy_queue_, {});
+    components.clear();
+    auto& objects = flushing_objects_;
+    objects.swap(destroy_queue_);
     // An object under another pending one goes with its ancestor; decide before anything is freed.
     std::erase_if(objects, [](GameObject* o) {
       for (GameObject* p = o->parent_; p; p = p->parent_) {
@@ -112,6 +116,7 @@ void Runtime::FlushDestroys() {
         std::erase_if(roots, [o](const std::unique_ptr<GameObject>& r) { return r.get() == o; });
       }
     }
+    objects.clear();
   }
   flushing_ = false;
 }

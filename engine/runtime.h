@@ -90,6 +90,8 @@ class Runtime {
   DrawOrderScratch draw_order_scratch_;
   std::vector<GameObject*> destroy_queue_;
   std::vector<Component*> component_destroy_queue_;
+  std::vector<GameObject*> flushing_objects_;      // the batches being destroyed
+  std::vector<Component*> flushing_components_;
   bool quit_ = false;
   bool flushing_ = false;
   Runtime* previous_;

@@ -61,6 +61,10 @@ bool SceneManager::LoadScene(std::string_view name) {
 
 bool SceneManager::ApplyPending() {
   if (!pending_) return false;
+  if (ChildWalk::Walking()) {
+    Debug::LogWarning("scene switch refused inside a walk over the tree; it happens at the end of the frame");
+    return false;
+  }
   std::string name = std::move(*pending_);
   pending_.reset();
   active_->Clear();

@@ -57,7 +57,8 @@ class SceneManager {
   // Incremented at each load: lets callers notice a scene change.
   std::uint64_t generation() const { return generation_; }
 
-  // Applies a pending load; returns true when the scene changed.
+  // Applies a pending load; returns true when the scene changed. Refused (logged, the load stays
+  // pending) from inside a walk over the tree.
   bool ApplyPending();
 
  private:

@@ -200,6 +200,27 @@ TEST_F(TreeChangesTest, ComponentsAndObjectsAddedDuringUpdatesStartNextFrame) {
   EXPECT_EQ(log, (Log{"first.Update", "added.Start", "added.Update", "root.Start", "root.Update"}));
 }
 
+TEST_F(TreeChangesTest, FreeingOrSwitchingScenesFromInsideTheWalkWaitsForTheEndOfTheFrame) {
+  SceneManager& scenes = rt.runtime().scenes();
+  scenes.Register("Next", [](Scene& s) { s.CreateRoot("Fresh"); });
+  GameObject* a = GameObject::Create("A");
+  GameObject* b = GameObject::Create("B");
+  a->AddComponent<Recorder>(log);
+  b->AddComponent<Recorder>(log);
+  rt.Step();
+  a->GetComponent<Recorder>()->On(Recorder::kUpdate, [&] {
+    GameObject::Destroy(b);
+    rt.runtime().FlushDestroys();
+    scenes.LoadScene("Next");
+    scenes.ApplyPending();
+  });
+  log.clear();
+  rt.Step();
+  EXPECT_EQ(warnings.size(), 2u);
+  EXPECT_EQ(log, (Log{"A.Update", "B.Update", "B.OnDisable", "B.OnDestroy", "A.OnDisable", "A.OnDestroy"}));
+  EXPECT_NE(GameObject::Find("Fresh"), nullptr);
+}
+
 TEST_F(TreeChangesTest, NothingMovesIntoOrOutOfASubtreeMarkedForDestruction) {
   GameObject* dying = GameObject::Create("Dying");
   GameObject* inside = GameObject::Create("Inside", dying);

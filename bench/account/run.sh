@@ -91,3 +91,6 @@ for store in sqlite postgresql; do
   h="$(printf '%s\n' "${results[@]}" | awk -v s="$store" '$1 == s && $2 == "health" {print $3}')"
   awk -v s="$store" -v d="$d" -v h="$h" 'BEGIN { printf "%s: dashboard reaches %.1f%% of the health ceiling\n", s, 100 * d / h }'
 done
+
+# The soak: every kind of client at once for a minute per store, at the default settings.
+bash "$ROOT/bench/account/soak.sh" "$BIN" "${SOAK_SECONDS:-60}"

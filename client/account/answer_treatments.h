@@ -9,9 +9,9 @@
 //                   shows is the screen's business (the reader's description comes back).
 //   toast answer    the answer text, as received, as a toast, whatever the transfer outcome.
 //
-// A refused session token (session_refusal.h) comes first in every treatment: the member goes back
-// to "Login" with its toast, and the treatment shows nothing of its own (a record answer returns
-// false, a success answer kRefused).
+// A refused session token (session_refusal.h) comes first in every treatment: the member is on the
+// way back to "Login" with its toast, and the treatment shows nothing of its own (a record answer
+// returns false, a success answer kRefused).
 //
 // Toasts go to MessageManager, the notice to NoRecordFound; both do nothing when the scene has none.
 #pragma once

@@ -96,7 +96,9 @@ TEST(AnswerTreatmentsTest, ARefusedSessionTokenEndsTheSessionInEveryTreatment) {
     AccountTestBed bed;
     bed.runtime.runtime().scenes().Register("Login", [](Scene&) { MessageManager::CreateIn(*GameObject::Create("Login")); });
     SessionToken::Set("expired");
-    treat(Answer(401, "The session token is unknown or expired"));
+    HttpResponse refused = Answer(401, "The session token is unknown or expired");
+    MarkSessionRefusal(/*carriedToken=*/true, &refused);  // as Transfer does
+    treat(refused);
     EXPECT_TRUE(bed.Toasts().empty()) << name << ": the screen shows nothing of its own";
     EXPECT_FALSE(bed.NoticeShown()) << name;
     EXPECT_FALSE(SessionToken::Has()) << name;
@@ -104,14 +106,18 @@ TEST(AnswerTreatmentsTest, ARefusedSessionTokenEndsTheSessionInEveryTreatment) {
     EXPECT_EQ(bed.SceneName(), "Login") << name;
     EXPECT_EQ(bed.Toasts(), (std::vector<std::string>{kSessionEnded})) << name;
 
-    // Other statuses, and a 401 with no session held, are treated as before.
+    // Other statuses, and a 401 to a request that went without the token, are treated as before.
     AccountTestBed again;
     SessionToken::Set("fresh");
-    treat(Answer(403, R"({"success":"false","message":"no"})"));
-    SessionToken::Clear();
-    treat(Answer(401, R"({"success":"false","message":"no"})"));
+    HttpResponse forbidden = Answer(403, R"({"success":"false","message":"no"})");
+    MarkSessionRefusal(true, &forbidden);
+    HttpResponse unsent = Answer(401, R"({"success":"false","message":"no"})");
+    MarkSessionRefusal(false, &unsent);
+    treat(forbidden);
+    treat(unsent);
     again.runtime.Step();
     EXPECT_EQ(again.SceneName(), "Screen") << name;
+    EXPECT_TRUE(SessionToken::Has()) << name;
   }
 }
 

@@ -7,8 +7,22 @@
 #include "engine/runtime.h"
 
 namespace ludo {
+namespace {
+constexpr const char* kRefusedMark = "the session token was refused";
+}  // namespace
 
-bool IsSessionRefusal(const HttpResponse& answer) { return answer.status == 401 && SessionToken::Has(); }
+bool CarriesSessionToken(const HttpRequest& request) {
+  for (const HttpHeader& header : request.headers) {
+    if (header.name == "Authorization" && header.value.starts_with("Bearer ")) return true;
+  }
+  return false;
+}
+
+void MarkSessionRefusal(bool carriedToken, HttpResponse* answer) {
+  if (carriedToken && answer->status == 401) answer->error = kRefusedMark;
+}
+
+bool IsSessionRefusal(const HttpResponse& answer) { return answer.status == 401 && answer.error == kRefusedMark; }
 
 bool EndSessionIfRefused(const HttpResponse& answer) {
   if (!IsSessionRefusal(answer)) return false;

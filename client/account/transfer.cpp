@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "client/account/session_refusal.h"
 #include "platform/services.h"
 
 namespace ludo {
@@ -42,9 +43,11 @@ Routine Transfer(HttpRequest request, HttpResponse* out) {
     out->error = "no HTTP client is installed";
     co_return;
   }
+  const bool carriedToken = CarriesSessionToken(request);
   InFlight transfer(http, http->Start(std::move(request)));
   co_await WaitUntil{[&transfer] { return transfer.Ended(); }};
   *out = transfer.TakeAnswer();
+  MarkSessionRefusal(carriedToken, out);
 }
 
 }  // namespace ludo

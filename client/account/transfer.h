@@ -14,6 +14,8 @@
 //  - Several transfers may be in flight at once; each routine waits only for its own.
 //  - Stopping the routine while it waits (StopRoutine, its host disabled or destroyed, a scene change)
 //    cancels the transfer: its answer is dropped and never applied.
+//  - A 401 to a request that carried the session token comes back marked as the session's refusal
+//    (session_refusal.h), which the answer treatments turn into the way back to "Login".
 //  - Without an installed HTTP client the transfer fails (transfer_failed, error set) and the routine
 //    resumes in the next frame.
 //  - Nothing here blocks the frame and nothing is logged (URLs and headers can carry secrets).

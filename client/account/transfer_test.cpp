@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "client/account/request_shapes.h"
+#include "client/account/session_refusal.h"
 #include "client/account/testing/account_test_bed.h"
 
 namespace ludo {
@@ -16,6 +18,13 @@ using testing::AccountTestBed;
 Routine Fetch(std::string url, std::optional<HttpResponse>* got) {
   HttpRequest request;
   request.url = std::move(url);
+  HttpResponse answer;
+  co_await Transfer(std::move(request), &answer);
+  *got = std::move(answer);
+}
+
+// Sends `request` and keeps the answer once the routine has resumed.
+Routine Send(HttpRequest request, std::optional<HttpResponse>* got) {
   HttpResponse answer;
   co_await Transfer(std::move(request), &answer);
   *got = std::move(answer);
@@ -89,6 +98,26 @@ TEST(TransferTest, WithoutAnHttpClientTheTransferFailsInTheNextFrame) {
   ASSERT_TRUE(got);
   EXPECT_TRUE(got->transfer_failed);
   EXPECT_FALSE(got->error.empty());
+}
+
+TEST(TransferTest, A401IsTheSessionsRefusalOnlyWhenTheRequestCarriedTheToken) {
+  AccountTestBed bed;
+  SessionToken::Set("tok");
+  struct Case {
+    const char* base;  // the demo server never gets the token
+    int status;
+    bool refusal;
+  };
+  for (const Case& c : {Case{AccountTestBed::kBase, 401, true}, Case{AccountTestBed::kBase, 403, false},
+                        Case{AccountTestBed::kBase, 200, false}, Case{AccountTestBed::kDemoBase, 401, false}}) {
+    std::optional<HttpResponse> got;
+    bed.host()->StartRoutine(Send(ReadRequest(std::string(c.base) + "/api/x", AccountTestBed::kSecret, Member::kNamed), &got));
+    bed.http.QueueAnswer(FakeHttpClient::Answer(c.status, "no"));
+    bed.runtime.Step(2);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(IsSessionRefusal(*got), c.refusal) << c.base << " " << c.status;
+    EXPECT_TRUE(SessionToken::Has()) << "marking ends nothing by itself";
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/game_object.h"
+#include "engine/input.h"
 #include "engine/runtime.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
@@ -17,10 +18,16 @@ namespace {
 
 constexpr double kDefaultWait = 10;
 
-std::optional<double> ParseSeconds(const std::string& text) {
+std::optional<double> ParseNumber(const std::string& text) {
   double value = 0;
   auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || ptr != text.data() + text.size() || value < 0) return std::nullopt;
+  if (ec != std::errc() || ptr != text.data() + text.size()) return std::nullopt;
+  return value;
+}
+
+std::optional<double> ParseSeconds(const std::string& text) {
+  std::optional<double> value = ParseNumber(text);
+  if (value && *value < 0) return std::nullopt;
   return value;
 }
 
@@ -257,6 +264,8 @@ const std::map<std::string, Driver::Verb, std::less<>>& Driver::Verbs() {
       {"expect-hidden", {1, 1, false, &Driver::ExpectVisibility}},
       {"advance", {1, 1, false, &Driver::Advance}},
       {"screenshot", {1, 1, false, &Driver::Screenshot}},
+      {"drag", {2, 2, false, &Driver::Drag}},
+      {"scroll", {2, 2, false, &Driver::Drag}},
       {"dump", {0, 0, false, &Driver::DumpStep}},
       {"repeat", {1, 3, false, nullptr}},  // flow control: see Loop
       {"end", {0, 0, false, nullptr}},
@@ -357,6 +366,27 @@ bool Driver::Advance(const Step& step) {
   if (!seconds) return Fail(step, "a number of seconds", step.args[0]), true;
   if (!wait_game_start_) wait_game_start_ = runtime_.time().game_time;
   return runtime_.time().game_time - *wait_game_start_ + 1e-9 >= *seconds;
+}
+
+bool Driver::Drag(const Step& step) {
+  GameObject* object = GameObject::Find(step.args[0]);
+  if (!object) return Fail(step, "an active object at " + step.args[0], Describe(FindAny(runtime_, step.args[0]))), true;
+  auto distance = ParseNumber(step.args[1]);
+  if (!distance) return Fail(step, "a distance in canvas units", step.args[1]), true;
+  const Vec2 from = object->transform().WorldRect().Center();
+  const float dy = static_cast<float>(*distance);
+  Input& input = runtime_.input();
+  using Kind = InputEvent::Kind;
+  if (step.verb == "scroll") {
+    input.Push({Kind::kWheel, from, {}, Vec2{0, dy}});
+    return true;
+  }
+  // Pressed at the centre, moved in even steps, released where the pointer ended: as a finger would.
+  constexpr int kMoves = 8;
+  input.Push({Kind::kPointerDown, from, {}});
+  for (int i = 1; i <= kMoves; ++i) input.Push({Kind::kPointerMove, Vec2{from.x, from.y + dy * i / kMoves}, {}});
+  input.Push({Kind::kPointerUp, Vec2{from.x, from.y + dy}, {}});
+  return true;
 }
 
 bool Driver::Screenshot(const Step& step) {

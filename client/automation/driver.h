@@ -15,6 +15,9 @@
 //   advance SECONDS                  lets SECONDS of game time pass
 //   screenshot FILE                  writes a PNG of the current screen
 //   dump                             prints the scene tree
+//   drag PATH DY                     presses PATH's centre, moves DY canvas units down (up when
+//                                    negative) in even steps and releases: a finger's drag
+//   scroll PATH DY                   a wheel turn over PATH's centre that moves the content DY
 // A path names objects from a scene root: "Lobby/PlayOnlineButton"; in click and try-click a segment
 // may hold the wildcards '*' and '?' ("Main/Seats/*/Panel/Dice"). Waits give up when both their
 // game-time and their wall-clock allowance are spent, so a fast headless run still waits for a server.
@@ -82,6 +85,9 @@ class Driver {
   bool ExpectVisibility(const Step& step);
   bool Advance(const Step& step);
   bool Screenshot(const Step& step);
+  // drag PATH DY / scroll PATH DY: a press moved DY canvas units down (up when negative) from PATH's
+  // centre, or a wheel turn there that moves the content DY.
+  bool Drag(const Step& step);
   bool DumpStep(const Step& step);
   // The seconds in argument `i` (10 when absent); nullopt, with the step failed, when not a number.
   std::optional<double> SecondsArg(const Step& step, std::size_t i);

@@ -7,6 +7,7 @@
 #include "engine/game_object.h"
 #include "engine/testing/test_runtime.h"
 #include "engine/ui/button.h"
+#include "engine/ui/drag_handler.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
@@ -118,6 +119,38 @@ TEST_F(DriverTest, BadScriptsAreRefusedBeforeRunning) {
     EXPECT_FALSE(driver.Load(script, &error)) << script;
     EXPECT_NE(error.find("line 1"), std::string::npos) << error;
   }
+}
+
+int rowClicks = 0;
+
+// A surface that adds up how far it was dragged and scrolled.
+class Surface : public Component, public DragHandler {
+ public:
+  float dragged = 0, scrolled = 0;
+  void OnDrag(Vec2 d) override { dragged += d.y; }
+  void OnScroll(Vec2 d) override { scrolled += d.y; }
+};
+
+TEST_F(DriverTest, DragAndScrollMoveWhatLiesUnderThePathAsAFingerAndAWheelWould) {
+  rt.runtime().scenes().Register("List", [](Scene&) {
+    GameObject* root = GameObject::Create("List");
+    root->transform().Stretch();
+    root->AddComponent<Image>();
+    root->AddComponent<Surface>();
+    GameObject* row = GameObject::Create("Row", root);
+    row->transform().Place({0.5f, 0.5f}, {400, 100});
+    row->AddComponent<Image>();
+    row->AddComponent<Button>()->onClick.Add([] { ++rowClicks; });
+  });
+  rt.runtime().scenes().LoadScene("List");
+  EXPECT_TRUE(RunScript("wait-scene List\ndrag List/Row -300\nscroll List/Row 90\ndrag List/Row 40\nadvance 0.1\n"))
+      << out.str();
+  auto* surface = GameObject::Find("List")->GetComponent<Surface>();
+  EXPECT_FLOAT_EQ(surface->dragged, -260);
+  EXPECT_FLOAT_EQ(surface->scrolled, 90);
+  EXPECT_EQ(rowClicks, 0) << "a drag that starts on a button does not click it";
+  EXPECT_FALSE(RunScript("drag List/Row far\n"));
+  EXPECT_FALSE(RunScript("drag List/Nothing 10\n"));
 }
 
 }  // namespace

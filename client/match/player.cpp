@@ -22,6 +22,21 @@ namespace {
 constexpr double kStepSeconds = 0.2;
 constexpr double kEnterSeconds = 0.4;
 constexpr float kComPressSeconds = 1.0f;
+
+// Asks the table to play the current value with this token. Without a table the move is the
+// tokens' own (a replay of a move judged elsewhere). Returns the squares to walk, 0 when refused.
+int JudgeMove(rules::Table* table, int seat, Tokens* token, int value, rules::MoveResult& result) {
+  if (!table) {
+    result = {};
+    return rules::CanMoveFrom(token->step(), value) ? (token->step() == rules::kBase ? 1 : value) : 0;
+  }
+  result = table->Move(seat, token->tokenValue);
+  if (!result.legal) {
+    Debug::Log("the rules refused a move of token " + std::to_string(token->tokenValue));
+    return 0;
+  }
+  return result.walkedCount;
+}
 }  // namespace
 
 void Player::set_username(const std::string& value) {
@@ -87,21 +102,6 @@ void Player::set_diceNum(int value) {
   Runtime* runtime = Runtime::Current();
   const int pick = runtime ? runtime->random().Range(0, static_cast<int>(candidates.size())) : 0;
   candidates[static_cast<std::size_t>(pick)]->OnTokenClick();
-}
-
-// Asks the table to play the current value with this token. Without a table the move is the
-// tokens' own (a replay of a move judged elsewhere). Returns the squares to walk, 0 when refused.
-static int JudgeMove(rules::Table* table, int seat, Tokens* token, int value, rules::MoveResult& result) {
-  if (!table) {
-    result = {};
-    return rules::CanMoveFrom(token->step(), value) ? (token->step() == rules::kBase ? 1 : value) : 0;
-  }
-  result = table->Move(seat, token->tokenValue);
-  if (!result.legal) {
-    Debug::Log("the rules refused a move of token " + std::to_string(token->tokenValue));
-    return 0;
-  }
-  return result.walkedCount;
 }
 
 void Player::MoveToken(Tokens* token, Transform* parent) {

@@ -91,10 +91,11 @@ Routine PlayerProfile::Roll() {
   const int face = value;
   EngineDice dice;
   if (rules::Table* table = player ? player->table : nullptr) {
-    value = table->Roll(face, dice);
+    // A roll that outlived its seat's turn is nobody's: it is dropped, not given to the turn seat.
+    value = player->isMyturn() && table->turnSeat() == player->rulesSeat() ? table->Roll(face, dice) : 0;
     sixCount = table->sixes();
     if (value == 0) {
-      Debug::Log("the rules refused a roll: the turn has no roll to take");
+      Debug::Log("the rules refused a roll: not this seat's turn, or its roll is still to be played");
       roll_ = {};
       co_return;
     }
@@ -104,6 +105,11 @@ Routine PlayerProfile::Roll() {
   if (value != face) ShowDiceFace(GameController::GetSprite(value));
   co_await WaitSeconds{kSettleSeconds};
   roll_ = {};
+  // The turn may have been given away while the dice settled; then the value is nobody's to play.
+  if (player && player->table && !player->isMyturn()) {
+    Debug::Log("a roll settled after its seat's turn: dropped");
+    co_return;
+  }
   CheckToken(value);
 }
 

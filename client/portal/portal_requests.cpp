@@ -16,6 +16,11 @@ std::string AccountUrl(std::string_view path) {
   return JoinUrl(settings ? settings->accountBaseUrl : std::string(), std::string(path));
 }
 
+std::string DemoAccountUrl(std::string_view path) {
+  const ClientSettings* settings = Services::Get().settings;
+  return JoinUrl(settings ? settings->demoAccountBaseUrl : std::string(), std::string(path));
+}
+
 const std::string& AccountId() { return UserData::username; }
 
 HttpRequest PasswordChangeRequest(const std::string& userid, const std::string& oldPassword,

@@ -16,6 +16,8 @@ class Text;
 
 // The installed settings' account base URL followed by `path` (which may end in a query).
 std::string AccountUrl(std::string_view path);
+// The same on the demo account base URL (the one report that reads from it).
+std::string DemoAccountUrl(std::string_view path);
 // The member's account id (UserData.username).
 const std::string& AccountId();
 

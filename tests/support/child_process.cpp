@@ -33,7 +33,12 @@ ChildProcess::ChildProcess(std::vector<std::string> argv, Options options)
     : output_file_(options.stdout_file) {
   std::vector<std::string> environment;
   for (char** e = environ; *e; ++e) environment.emplace_back(*e);
-  for (auto& e : options.env) environment.push_back(std::move(e));
+  // An added variable replaces one of the same name (the first of two would win in the child).
+  for (auto& e : options.env) {
+    const std::string name = e.substr(0, e.find('=') + 1);
+    std::erase_if(environment, [&](const std::string& old) { return old.compare(0, name.size(), name) == 0; });
+    environment.push_back(std::move(e));
+  }
 
   int pipe_fds[2] = {-1, -1};
   // Close-on-exec, so that no other child keeps the pipe open; the child's own end is its dup.

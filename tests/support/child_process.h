@@ -17,7 +17,7 @@ namespace ludo::testing {
 class ChildProcess {
  public:
   struct Options {
-    // Added to the test's environment, "NAME=value".
+    // Added to the test's environment, "NAME=value", replacing a variable of the same name.
     std::vector<std::string> env;
     // Where standard output goes: the test's own when empty. pipe_stdout wins over a file.
     std::string stdout_file;

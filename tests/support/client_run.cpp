@@ -1,5 +1,8 @@
 #include "tests/support/client_run.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -32,6 +35,15 @@ ClientRunResult RunClient(const std::string& script, const ClientRunOptions& opt
   return run;
 }
 
+void RemoveOrKeep(const std::string& folder) {
+  if (std::getenv("LUDO_KEEP_SHOTS")) {
+    std::printf("kept %s\n", folder.c_str());
+    return;
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+}
+
 RgbaImage LoadPng(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
   std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -48,9 +60,12 @@ Rgb PixelAt(const RgbaImage& image, float fx, float fy) {
   return {p[0], p[1], p[2]};
 }
 
-bool Near(Rgb found, Rgb expected) {
-  return std::abs(found.r - expected.r) < 24 && std::abs(found.g - expected.g) < 24 &&
-         std::abs(found.b - expected.b) < 24;
+::testing::AssertionResult Near(Rgb found, Rgb expected) {
+  if (std::abs(found.r - expected.r) < 24 && std::abs(found.g - expected.g) < 24 && std::abs(found.b - expected.b) < 24) {
+    return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << "found (" << found.r << "," << found.g << "," << found.b << "), expected ("
+                                       << expected.r << "," << expected.g << "," << expected.b << ")";
 }
 
 double DarkShare(const RgbaImage& image, float fy0, float fy1, float fx0, float fx1) {

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "base/rgba_image.h"
 
 namespace ludo::testing {
@@ -25,6 +27,10 @@ struct ClientRunOptions {
 // Writes `script` into the folder and runs the client on it until it ends.
 ClientRunResult RunClient(const std::string& script, const ClientRunOptions& options);
 
+// Removes a test's folder, or, when LUDO_KEEP_SHOTS is set, keeps it and says where (to look at
+// the screenshots).
+void RemoveOrKeep(const std::string& folder);
+
 // A PNG file as RGBA pixels; empty on failure (the test fails with the reason).
 RgbaImage LoadPng(const std::string& file);
 
@@ -33,8 +39,8 @@ struct Rgb {
 };
 // The pixel at a fraction of the picture's width and height.
 Rgb PixelAt(const RgbaImage& image, float fx, float fy);
-// Whether each channel is within 24 of the expected one.
-bool Near(Rgb found, Rgb expected);
+// Whether each channel is within 24 of the expected one; the failure names both colours.
+::testing::AssertionResult Near(Rgb found, Rgb expected);
 // The share (0 to 1) of the pixels of a band (fractions of the height, between fx0 and fx1 of the
 // width) dark enough to be ink on a light screen: drawn text and marks. A share, so it does not
 // depend on the size of the window.

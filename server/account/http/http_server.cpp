@@ -9,6 +9,7 @@
 #include <spdlog/spdlog.h>
 
 #include <array>
+#include <cstring>
 #include <atomic>
 #include <optional>
 #include <thread>
@@ -227,7 +228,8 @@ struct HttpServer::Impl {
   void AcceptFailed(const beast::error_code& ec) {
     ++failed_accepts;
     if (!backoff_ms) {
-      spdlog::warn("accept failed: {}; waiting before accepting again", ec.message());
+      // The errno's text (accept fails with system errors), without a call through the category.
+      spdlog::warn("accept failed: {}; waiting before accepting again", std::strerror(ec.value()));
       backoff_ms = 10;
     } else {
       backoff_ms = std::min(1000, backoff_ms * 2);

@@ -115,7 +115,11 @@ class LudoExtension final : public game::Extension {
 
   std::string CheckJoin(UserId user, RoomId room, bool) override {
     auto it = room_tables_.find(room);
-    if (it == room_tables_.end()) return {};
+    if (it == room_tables_.end()) {
+      // A table room whose table is over (or was closed) only waits for its members to leave.
+      auto info = api_->FindRoom(room);
+      return info && info->is_game ? "room " + info->name + " is closed" : "";
+    }
     auto info = api_->FindUser(user);
     auto table = tables_.find(it->second);
     if (info && table != tables_.end() && table->second->table.Find(info->name)) return {};
@@ -226,7 +230,13 @@ class LudoExtension final : public game::Extension {
       spdlog::info("zone {}: {} asked for pool '{}' but its ticket names '{}'; the ticket's is used",
                    api_->ZoneName(), name, *asked, pool->second);
     }
-    // Already queued or seated: the same table again.
+    // Already queued or seated: the same table again. One that left its table (or finished) and
+    // watches the others play on may sit at a new one.
+    if (auto seated = member_table_.find(name); seated != member_table_.end()) {
+      auto table = tables_.find(seated->second);
+      const TableMember* m = table == tables_.end() ? nullptr : table->second->table.Find(name);
+      if (!m || m->state == MemberState::kLeft || m->state == MemberState::kFinished) member_table_.erase(seated);
+    }
     if (auto seated = member_table_.find(name); seated != member_table_.end()) {
       out.PutBool("status", true);
       out.PutText("gamename", seated->second);

@@ -5,21 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/image_codec.h"
-#include "platform/stb/stb_image_codec.h"
 #include "tests/support/account_server_process.h"
 #include "tests/support/child_process.h"
+#include "tests/support/client_run.h"
 
 namespace ludo {
 namespace {
-
-using testing::BinDir;
-using testing::ChildProcess;
-
-struct ClientRun {
-  std::optional<int> code;
-  std::string output;
-};
 
 struct ClientScreensTest : ::testing::Test {
   std::string folder = testing::MakeTempFolder("ludo-client-test");
@@ -36,56 +27,16 @@ struct ClientScreensTest : ::testing::Test {
   }
 
   // Runs the client on `script`; windowed runs go through xvfb-run.
-  ClientRun Run(const std::string& script, bool window, double seconds = 60) {
-    std::string path = folder + "/script.drive";
-    std::ofstream(path) << script;
-    std::vector<std::string> argv;
-    if (window) argv = {"xvfb-run", "-a", "-s", "-screen 0 720x1280x24"};
-    argv.push_back(BinDir() + "/ludo-client");
-    if (!window) argv.push_back("--headless");
-    argv.push_back("--drive");
-    argv.push_back(path);
-    argv.push_back("--account-url");
-    argv.push_back(server.BaseUrl());
-    argv.push_back("--secret-file");
-    argv.push_back(server.folder() + "/secret");
-    ChildProcess child(argv, {"XDG_CONFIG_HOME=" + folder + "/config", "XDG_DATA_HOME=" + folder + "/data"},
-                       folder + "/output.txt");
-    ClientRun run;
-    run.code = child.Wait(seconds);
-    run.output = child.Output();
-    return run;
+  testing::ClientRunResult Run(const std::string& script, bool window, double seconds = 60) {
+    return testing::RunClient(script, {server.BaseUrl(), server.folder() + "/secret", folder, window, seconds});
   }
 
-  RgbaImage Load(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    RgbaImage image;
-    std::string error;
-    EXPECT_TRUE(NewStbImageCodec()->Decode(bytes, &image, &error)) << file << ": " << error;
-    return image;
-  }
+  static RgbaImage Load(const std::string& file) { return testing::LoadPng(file); }
 };
 
-struct Rgb {
-  int r, g, b;
-};
-
-// The pixel at a fraction of the picture's width and height.
-Rgb At(const RgbaImage& image, float fx, float fy) {
-  int x = static_cast<int>(fx * static_cast<float>(image.width));
-  int y = static_cast<int>(fy * static_cast<float>(image.height));
-  const std::uint8_t* p = &image.pixels[(static_cast<std::size_t>(y) * image.width + x) * 4];
-  return {p[0], p[1], p[2]};
-}
-
-::testing::AssertionResult Near(Rgb found, Rgb expected) {
-  if (std::abs(found.r - expected.r) < 24 && std::abs(found.g - expected.g) < 24 && std::abs(found.b - expected.b) < 24) {
-    return ::testing::AssertionSuccess();
-  }
-  return ::testing::AssertionFailure() << "found (" << found.r << "," << found.g << "," << found.b << "), expected ("
-                                       << expected.r << "," << expected.g << "," << expected.b << ")";
-}
+using testing::Near;
+using testing::Rgb;
+inline Rgb At(const RgbaImage& image, float fx, float fy) { return testing::PixelAt(image, fx, fy); }
 
 // Light pixels (text) in a band of the picture: a screen with its title drawn has many.
 int LightPixels(const RgbaImage& image, float fy0, float fy1) {
@@ -101,7 +52,7 @@ int LightPixels(const RgbaImage& image, float fy0, float fy1) {
 
 TEST_F(ClientScreensTest, WindowShowsSplashThenLoginThenLobbyAndKeepsTheSoundSwitch) {
   const std::string splash = folder + "/splash.png", lobby = folder + "/lobby.png", again = folder + "/again.png";
-  ClientRun first = Run("wait-scene Splash\nadvance 0.5\nscreenshot " + splash + "\n" + LogIn() +
+  testing::ClientRunResult first = Run("wait-scene Splash\nadvance 0.5\nscreenshot " + splash + "\n" + LogIn() +
                             "advance 0.3\nscreenshot " + lobby +
                             "\nexpect-text Lobby/SoundButton Sound: On\nclick Lobby/SoundButton\n"
                             "expect-text Lobby/SoundButton Sound: Off\n",
@@ -126,7 +77,7 @@ TEST_F(ClientScreensTest, WindowShowsSplashThenLoginThenLobbyAndKeepsTheSoundSwi
   EXPECT_GT(LightPixels(l, 0.28f, 0.32f), 300) << "the button captions are drawn";
 
   // A restart of the app remembers that effects are off.
-  ClientRun second = Run(LogIn() + "expect-text Lobby/SoundButton Sound: Off\nexpect-visible Lobby/SoundOff\n"
+  testing::ClientRunResult second = Run(LogIn() + "expect-text Lobby/SoundButton Sound: Off\nexpect-visible Lobby/SoundOff\n"
                          "click Lobby/SoundButton\nexpect-hidden Lobby/SoundOff\n",
                          /*window=*/true);
   EXPECT_EQ(second.code, 0) << second.output;
@@ -134,7 +85,7 @@ TEST_F(ClientScreensTest, WindowShowsSplashThenLoginThenLobbyAndKeepsTheSoundSwi
 
 TEST_F(ClientScreensTest, HeadlessScreenshotAndFailingStepExitNonZeroNamingTheStep) {
   const std::string shot = folder + "/headless.png";
-  ClientRun ok = Run("wait-scene Login 5\nscreenshot " + shot + "\n" + LogIn() +
+  testing::ClientRunResult ok = Run("wait-scene Login 5\nscreenshot " + shot + "\n" + LogIn() +
                          "expect-text Lobby/Welcome Welcome, " + server.rootId() + "\n", /*window=*/false);
   ASSERT_EQ(ok.code, 0) << ok.output;
   RgbaImage image = Load(shot);
@@ -143,13 +94,13 @@ TEST_F(ClientScreensTest, HeadlessScreenshotAndFailingStepExitNonZeroNamingTheSt
   EXPECT_GT(LightPixels(image, 0.01f, 0.08f), 1000) << "the screen's title is drawn";
   EXPECT_TRUE(Near(At(image, 0.2f, 0.49f), {46, 125, 50})) << "the login button";
 
-  ClientRun bad = Run("wait-scene Login 5\nexpect-text Login/Title Lobby\n", /*window=*/false);
+  testing::ClientRunResult bad = Run("wait-scene Login 5\nexpect-text Login/Title Lobby\n", /*window=*/false);
   EXPECT_EQ(bad.code, 1);
   EXPECT_NE(bad.output.find("line 2"), std::string::npos) << bad.output;
   EXPECT_NE(bad.output.find("expected: \"Lobby\""), std::string::npos) << bad.output;
   EXPECT_NE(bad.output.find("found:    \"Ludo League\""), std::string::npos) << bad.output;
 
-  ClientRun unknown = Run("fly-to Lobby\n", /*window=*/false);
+  testing::ClientRunResult unknown = Run("fly-to Lobby\n", /*window=*/false);
   EXPECT_NE(unknown.code, 0);
   EXPECT_NE(unknown.output.find("unknown step 'fly-to'"), std::string::npos) << unknown.output;
 }

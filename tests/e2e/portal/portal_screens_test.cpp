@@ -68,16 +68,9 @@ std::string Money(double rupees) {
 
 struct PortalTest : ::testing::Test {
   std::string folder = testing::MakeTempFolder("ludo-portal-test");
-  // Set LUDO_KEEP_SHOTS to keep the folder (and its screenshots) for a look.
   AccountServerProcess server{AccountServerProcess::League::kDemo};
   std::string member, password;
-  ~PortalTest() override {
-    if (std::getenv("LUDO_KEEP_SHOTS")) {
-      std::printf("screenshots kept in %s\n", folder.c_str());
-    } else {
-      std::filesystem::remove_all(folder);
-    }
-  }
+  ~PortalTest() override { testing::RemoveOrKeep(folder); }
 
   void SetUp() override {
     ASSERT_TRUE(server.ok()) << server.error();

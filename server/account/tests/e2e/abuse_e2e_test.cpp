@@ -188,6 +188,11 @@ TEST_P(AccountE2ELimits, ConnectionsOverTheCapAreAnsweredBusy) {
 }
 
 TEST_P(AccountE2E, AcceptFailuresBackOffWithOneLogLinePerEpisode) {
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizers' own checks need descriptors (a pipe to probe memory) and report false faults
+  // when none are left, which is this test's whole point.
+  GTEST_SKIP() << "not under the sanitizers: they need free descriptors themselves";
+#endif
   // Few descriptors, so that accepting fails once some connections are open.
   L().Restart({"/bin/sh", "-c", "ulimit -n 48 && exec \"$0\" \"$@\""});
   {

@@ -249,6 +249,16 @@ TEST_F(LudoZone, SeatIndexesMatchEachDevice) {
     turns.push_back(NextTurn(m[0]));
   }
   EXPECT_EQ(turns, (std::vector<std::string>{"p3", "p4", "p2", "p1"}));
+
+  // p2 leaves the room: it has left the table (the others hear a new "Info") and may sit at a new one.
+  std::string table = m[1].client.LastJoinedRoom()->name;
+  ASSERT_TRUE(m[1].client.LeaveRoom(m[1].client.LastJoinedRoom()->id));
+  auto after = m[0].Next(K::kExtensionResponse, Cmd("Info"));
+  EXPECT_EQ(after.params.GetTextArray("username"), (std::vector<std::string>{"p1", "p3", "p4"}));
+  EXPECT_EQ(after.params.GetIntArray("seatIndex"), (std::vector<std::int32_t>{1, 3, 4}));
+  EXPECT_NE(AskTable(m[1], 4), table);
+  server_->Advance(25s);
+  EXPECT_EQ(NextTurn(m[0]), "p3");  // p1's turn ran out; p2's seat is skipped from now on
 }
 
 TEST_F(LudoZone, CheatsAreRefusedAndTheOtherTablePlaysOn) {
@@ -262,8 +272,13 @@ TEST_F(LudoZone, CheatsAreRefusedAndTheOtherTablePlaysOn) {
   EXPECT_EQ(NextDice(bob), "ann:3");
   EXPECT_EQ(NextDice(ann), "ann:3");
   Throw(ann, room);   // a second throw in the same turn
+  ASSERT_TRUE(ann.client.SendExtensionRequest("DiceNumber", {}, other));  // another table's room
   MoveVar(ann, 0, "ann");  // a 3 cannot bring a token out
   MoveVar(ann, 0, "bob");  // another seat's token
+  DataObject wrong_kind;   // "Token" as a text
+  wrong_kind.PutText("Token", "0");
+  wrong_kind.PutText("user", "ann");
+  ASSERT_TRUE(ann.client.SetUserVariables(wrong_kind));
   Flag(ann, "turnOver");
   // bob hears the turn end, and none of the refused moves before it.
   auto first = bob.Next(K::kUserVariablesUpdate);
@@ -308,6 +323,8 @@ TEST_F(LudoZone, ThreeMissedTurnsLoseAndTheTableIsReported) {
   TestClient ann, bob;
   int room = DealTable({&ann, &bob}, {"ann", "bob"});
   std::string table = bob.client.LastJoinedRoom()->name;
+  TestClient cid;
+  Login(cid, "cid");
   for (int i = 0; i < 4; ++i) {
     server_->Advance(25s);
     NextTurn(bob);
@@ -319,6 +336,8 @@ TEST_F(LudoZone, ThreeMissedTurnsLoseAndTheTableIsReported) {
   EXPECT_EQ(winner.params.GetIntArray("colorIndex"), (std::vector<std::int32_t>{3, 0}));
   EXPECT_EQ(winner.room->id, room);
   ann.Next(K::kExtensionResponse, Cmd("winner"));
+  ASSERT_TRUE(cid.client.JoinRoom(table, "", -1, true));
+  EXPECT_EQ(cid.Next(K::kRoomJoinError).error_message, "room " + table + " is closed");
   TableReport report = reports_->WaitForOne();
   EXPECT_EQ(report.table, table);
   EXPECT_EQ(report.pool, "Starter");

@@ -1,0 +1,194 @@
+#include "tests/e2e/portal_lists/portal_e2e.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <thread>
+
+#include "platform/curl/curl_http_client.h"
+#include "platform/http_client.h"
+#include "platform/stb/stb_image_codec.h"
+#include "tests/support/child_process.h"
+
+namespace ludo::e2e {
+namespace {
+
+using testing::BinDir;
+using testing::ChildProcess;
+
+ApiAnswer Call(HttpRequest request) {
+  std::unique_ptr<HttpClient> http = NewCurlHttpClient();
+  HttpRequestId id = http->Start(std::move(request));
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (std::chrono::steady_clock::now() < end) {
+    http->Poll();
+    if (auto answer = http->Take(id)) {
+      ApiAnswer out;
+      out.status = answer->transfer_failed ? 0 : answer->status;
+      out.body = std::move(answer->body);
+      return out;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return {};
+}
+
+}  // namespace
+
+nlohmann::json ApiAnswer::Json() const { return nlohmann::json::parse(body, nullptr, /*allow_exceptions=*/false); }
+
+PortalE2eTest::PortalE2eTest() : folder(testing::MakeTempFolder("ludo-portal-e2e")) {}
+
+PortalE2eTest::~PortalE2eTest() { std::filesystem::remove_all(folder); }
+
+void PortalE2eTest::SetUp() {
+  ASSERT_TRUE(server.ok()) << server.error();
+  const std::string file = folder + "/demo.txt";
+  ASSERT_TRUE(server.Admin("seed-demo --out " + file, nullptr));
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) {
+    auto eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    auto trim = [](std::string s) {
+      s.erase(0, s.find_first_not_of(' '));
+      s.erase(s.find_last_not_of(' ') + 1);
+      return s;
+    };
+    demo[trim(line.substr(0, eq))] = trim(line.substr(eq + 1));
+  }
+  ASSERT_FALSE(demo["member_id"].empty()) << "the demo league's credentials";
+}
+
+ApiAnswer PortalE2eTest::Get(const std::string& target, const std::string& token) const {
+  HttpRequest request;
+  request.url = server.BaseUrl() + target;
+  request.headers = {{"SecretKey", server.secret()}};
+  if (!token.empty()) request.headers.push_back({"Authorization", "Bearer " + token});
+  return Call(std::move(request));
+}
+
+ApiAnswer PortalE2eTest::PostForm(const std::string& target, const std::string& form, const std::string& token) const {
+  HttpRequest request;
+  request.method = HttpMethod::kPost;
+  request.url = server.BaseUrl() + target;
+  request.headers = {{"SecretKey", server.secret()}};
+  if (!token.empty()) request.headers.push_back({"Authorization", "Bearer " + token});
+  request.body = form;
+  request.content_type = "application/x-www-form-urlencoded";
+  return Call(std::move(request));
+}
+
+ApiAnswer PortalE2eTest::PostQuery(const std::string& target, const std::string& token) const {
+  return PostForm(target, "", token);
+}
+
+std::string PortalE2eTest::Login(const std::string& id, const std::string& password) const {
+  ApiAnswer answer = PostQuery("/api/AccountAPI?userid=" + id + "&password=" + password, "");
+  nlohmann::json json = answer.Json();
+  EXPECT_TRUE(json.is_object() && json.value("success", "") == "true") << answer.body;
+  return json.is_object() ? json.value("token", "") : "";
+}
+
+std::string PortalE2eTest::Register(const std::string& sponsor, const std::string& username,
+                                    const std::string& password) const {
+  ApiAnswer answer = PostQuery("/api/AccountAPI/User_Register?username=" + username + "&sponser_id=" + sponsor +
+                                   "&firstname=" + username + "&lastname=Test&password=" + password +
+                                   "&email=" + username + "@test.invalid&mobile=9876500000",
+                               "");
+  nlohmann::json json = answer.Json();
+  EXPECT_TRUE(json.is_object() && json.value("success", "") == "true") << answer.body;
+  return json.is_object() && json.contains("Data") ? json["Data"].value("userid", "") : "";
+}
+
+std::string PortalE2eTest::Admin(const std::string& args) {
+  std::string out;
+  EXPECT_TRUE(server.Admin(args, &out)) << args;
+  return out;
+}
+
+std::string PortalE2eTest::OpenPortal(const std::string& id, const std::string& password) {
+  return "wait-scene Login 6\ntype Login/LoginPanel/UserId " + id + "\ntype Login/LoginPanel/Password " + password +
+         "\nclick Login/LoginPanel/LoginButton\nwait-scene Lobby 10\nclick Lobby/PortalButton\nwait-scene Menus 10\n";
+}
+
+ClientRun PortalE2eTest::Run(const std::string& script, const RunOptions& options,
+                             const std::function<void(const OutputSoFar&)>& whileRunning) {
+  static int runs = 0;
+  const std::string path = folder + "/script" + std::to_string(++runs) + ".drive";
+  std::ofstream(path) << script;
+  std::vector<std::string> argv;
+  if (options.window) argv = {"xvfb-run", "-a", "-s", "-screen 0 720x1280x24"};
+  argv.push_back(BinDir() + "/ludo-client");
+  if (!options.window) argv.push_back("--headless");
+  if (!options.window && options.realtime) argv.push_back("--realtime");
+  const std::string account = options.account_url.empty() ? server.BaseUrl() : options.account_url;
+  argv.insert(argv.end(), {"--drive", path, "--account-url", account, "--demo-account-url",
+                           options.demo_account_url.empty() ? account : options.demo_account_url, "--secret-file",
+                           server.folder() + "/secret"});
+  std::vector<std::string> env = {"XDG_CONFIG_HOME=" + folder + "/config", "XDG_DATA_HOME=" + folder + "/data"};
+  env.insert(env.end(), options.env.begin(), options.env.end());
+  const std::string output = folder + "/output" + std::to_string(runs) + ".txt";
+  ChildProcess child(argv, env, output);
+  if (whileRunning) whileRunning([&child] { return child.Output(); });
+  ClientRun run;
+  run.code = child.Wait(options.seconds);
+  run.output = child.Output();
+  return run;
+}
+
+std::vector<std::string> PortalE2eTest::ToastsInDump(const std::string& output) {
+  std::vector<std::string> lines;
+  std::istringstream in(output);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  auto indent = [](const std::string& line) { return line.find_first_not_of(' '); };
+  std::vector<std::string> toasts;
+  for (std::size_t i = lines.size(); i-- > 0;) {
+    const std::string& line = lines[i];
+    const std::size_t at = indent(line);
+    if (at == std::string::npos || line.compare(at, std::string::npos, "Toasts") != 0) continue;
+    for (std::size_t k = i + 1; k < lines.size() && indent(lines[k]) != std::string::npos && indent(lines[k]) > at; ++k) {
+      const std::string& entry = lines[k];
+      const std::size_t text = entry.find("Text \"");
+      if (text == std::string::npos || text != indent(entry)) continue;
+      const std::size_t open = entry.find('"'), close = entry.rfind('"');
+      toasts.push_back(close > open ? entry.substr(open + 1, close - open - 1) : std::string());
+    }
+    break;
+  }
+  return toasts;
+}
+
+std::string PortalE2eTest::FakeBrowserPath() {
+  const std::string bin = folder + "/bin";
+  std::filesystem::create_directories(bin);
+  const std::string program = bin + "/xdg-open";
+  std::ofstream(program) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << folder << "/opened.txt'\n";
+  std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+  const char* path = std::getenv("PATH");
+  return "PATH=" + bin + ":" + (path ? path : "/usr/bin:/bin");
+}
+
+std::vector<std::string> PortalE2eTest::OpenedAddresses() const {
+  std::vector<std::string> out;
+  std::ifstream in(folder + "/opened.txt");
+  for (std::string line; std::getline(in, line);) out.push_back(line);
+  return out;
+}
+
+RgbaImage PortalE2eTest::LoadPng(const std::string& file) {
+  std::vector<std::uint8_t> bytes = FileBytes(file);
+  RgbaImage image;
+  std::string error;
+  EXPECT_TRUE(NewStbImageCodec()->Decode(bytes, &image, &error)) << file << ": " << error;
+  return image;
+}
+
+std::vector<std::uint8_t> PortalE2eTest::FileBytes(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace ludo::e2e
