@@ -245,7 +245,10 @@ Admission Api::Admit(std::shared_ptr<const HttpRequest> request, const std::stri
     a.lane = posts ? Lane::kHash : Lane::kStore;
     if (posts && SV(req.target()).starts_with("/join") &&
         !registrations_.TryTake(ClientAddress(peer, SV(req["X-Forwarded-For"]), config_.security.trusted_proxies), NowMs())) {
-      return now(Text("Sorry, too many registrations from your address; try again later", http::status::too_many_requests));
+      return now(Answer(http::status::too_many_requests,
+                        "<!doctype html>\n<html><head><meta charset=\"utf-8\"><title>Too many registrations</title></head>"
+                        "<body><p>Sorry, too many registrations from your address; try again later</p></body></html>\n",
+                        "text/html; charset=utf-8"));
     }
     a.work = [this, request] {
       try {

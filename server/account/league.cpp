@@ -159,13 +159,21 @@ Outcome League::Login(const std::string& login_id, const std::string& password, 
 
 std::optional<Member> League::Authenticate(const std::string& token) {
   if (token.empty() || token.size() > 256) return std::nullopt;
-  std::optional<Member> m;
   std::string digest = TokenDigest(token);
+  std::int64_t now = NowSeconds();
+  if (auto s = sessions_.Find(digest, now)) return Member{s->member_id, s->login_id, s->name, s->active};
+  std::uint64_t generation = sessions_.Generation();
+  std::optional<Member> m;
+  std::int64_t expires_at = 0;
   store_.Run(TxKind::kRead, [&](Tx& tx) {
-    auto rows = tx.Exec("SELECT m.id, m.login_id, m.name, m.active FROM sessions s JOIN members m ON m.id = s.member_id "
-                        "WHERE s.token_hash = $1 AND s.expires_at > $2", {digest, NowSeconds()}).rows;
-    if (!rows.empty()) m = Member{rows[0].Int(0), rows[0].Text(1), rows[0].Text(2), rows[0].Int(3) != 0};
+    auto rows = tx.Exec("SELECT m.id, m.login_id, m.name, m.active, s.expires_at FROM sessions s "
+                        "JOIN members m ON m.id = s.member_id WHERE s.token_hash = $1 AND s.expires_at > $2",
+                        {digest, now}).rows;
+    if (rows.empty()) return;
+    m = Member{rows[0].Int(0), rows[0].Text(1), rows[0].Text(2), rows[0].Int(3) != 0};
+    expires_at = rows[0].Int(4);
   });
+  if (m) sessions_.Put(digest, {m->id, m->login_id, m->name, m->active}, expires_at, now, generation);
   return m;
 }
 
@@ -194,6 +202,7 @@ Outcome League::ChangePassword(std::int64_t member_id, const std::string& old_pa
     tx.Exec("DELETE FROM sessions WHERE member_id = $1 AND token_hash <> $2", {member_id, TokenDigest(keep_token)});
     result = Ok("Password changed successfully");
   });
+  if (result.ok) sessions_.ForgetMember(member_id, TokenDigest(keep_token));
   return result;
 }
 

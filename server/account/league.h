@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "server/account/config.h"
+#include "server/account/session_cache.h"
 #include "server/account/store/store.h"
 
 namespace ludo::account {
@@ -52,7 +53,8 @@ std::int64_t NowSeconds();
 
 class League {
  public:
-  League(Store& store, AccountConfig config) : store_(store), config_(std::move(config)) {}
+  League(Store& store, AccountConfig config)
+      : store_(store), config_(std::move(config)), sessions_(config_.security.session_cache_seconds, 100000) {}
 
   const AccountConfig& config() const { return config_; }
   Store& store() { return store_; }
@@ -67,7 +69,10 @@ class League {
   std::optional<std::string> CreateRoot(const std::string& name, const std::string& password, std::string* error);
   // Checks the password; on success opens a session and sets `token`.
   Outcome Login(const std::string& login_id, const std::string& password, std::string* token);
-  // The member whose unexpired session the token opens.
+  // The member whose unexpired session the token opens. Checked sessions are kept in memory for
+  // `session_cache_seconds` (session_cache.h): the member's name and active flag may be that old, and a
+  // session ended by another process on the same store still serves that long; sessions this League
+  // ends (a password change) end at once.
   std::optional<Member> Authenticate(const std::string& token);
   // Changes the password and ends the member's other sessions (the one of `keep_token` stays).
   Outcome ChangePassword(std::int64_t member_id, const std::string& old_password, const std::string& new_password,
@@ -123,6 +128,7 @@ class League {
 
   Store& store_;
   AccountConfig config_;
+  SessionCache sessions_;
 };
 
 }  // namespace ludo::account
