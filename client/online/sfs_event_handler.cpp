@@ -314,17 +314,18 @@ void SFSEventHandler::OnResetToken(Tokens* playerToken) {
 
 void SFSEventHandler::OnLoadLobby() {
   const auto failed = [](const std::string& error) { Debug::Log("error : " + error); };
-  SFS::LeaveRoom(
-      SFS::currentRoom(),
-      [failed] {
-        SFS::SwitchZone(
-            kLeftZone,
-            [] {
-              if (Runtime* runtime = Runtime::Current()) runtime->scenes().LoadScene(SceneNames::kLobby);
-            },
-            failed);
-      },
-      failed);
+  const auto switchZone = [failed] {
+    SFS::SwitchZone(
+        kLeftZone,
+        [] {
+          if (Runtime* runtime = Runtime::Current()) runtime->scenes().LoadScene(SceneNames::kLobby);
+        },
+        failed);
+  };
+  // A table whose room could not be joined (it ended before this member came in) has no room to
+  // leave; the way out is still open.
+  if (!SFS::currentRoom()) return switchZone();
+  SFS::LeaveRoom(SFS::currentRoom(), switchZone, failed);
 }
 
 }  // namespace ludo

@@ -15,11 +15,6 @@
 namespace ludo::testing {
 namespace {
 
-void WriteSecret(const std::string& path) {
-  std::ofstream(path) << RandomText(64, "0123456789abcdef") << "\n";
-  std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-}
-
 // One request through the real HTTP client, waited for (at most 20 s).
 HttpResponse Exchange(HttpRequest request) {
   std::unique_ptr<HttpClient> http = NewCurlHttpClient();
@@ -35,19 +30,13 @@ HttpResponse Exchange(HttpRequest request) {
 }  // namespace
 
 OnlineLeague::OnlineLeague(int playcom_after_seconds) : folder_(MakeTempFolder("ludo-online-e2e")) {
-  const std::string ticket = folder_ + "/ticket_secret", report = folder_ + "/report_secret";
-  WriteSecret(ticket);
-  WriteSecret(report);
-  // The account server reads both from its environment, as ./ludo demo passes them.
-  ::setenv("LUDO_ACCOUNT_TICKET_SECRET_FILE", ticket.c_str(), 1);
-  ::setenv("LUDO_ACCOUNT_REPORT_SECRET_FILE", report.c_str(), 1);
+  // The account server makes the two secrets; the game server reads the same files.
   account_ = std::make_unique<AccountServerProcess>();
-  ::unsetenv("LUDO_ACCOUNT_TICKET_SECRET_FILE");
-  ::unsetenv("LUDO_ACCOUNT_REPORT_SECRET_FILE");
   if (!account_->ok()) {
     error_ = "account server: " + account_->error();
     return;
   }
+  const std::string ticket = account_->ticketSecretFile(), report = account_->reportSecretFile();
   std::ostringstream settings;
   settings << "zones = LudoGame, BasicExamples\n"
            << "zone.LudoGame.extension = ludo\n"

@@ -1,5 +1,5 @@
-// OnlineLeague: both real servers for one test, wired as a deployment is: the account server and
-// the game server share a generated match-ticket secret and table-report secret, the game server's
+// OnlineLeague: both real servers for one test, wired as a deployment is: the game server reads the
+// match-ticket and table-report secrets the account server was started with, the game server's
 // "LudoGame" zone runs the Ludo extension and reports finished tables to the account server. Members
 // are made active in the first plan's pool through ludo-account-admin (all with the root's
 // password), and ludo-client runs headless scripts against both servers.
