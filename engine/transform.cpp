@@ -59,9 +59,18 @@ const Transform::World& Transform::GetWorld() const {
   return cached_;
 }
 
-Vec2 Transform::LocalSize() const { return GetWorld().size; }
+// Outside a pass, a size or a scale follows its own chain only, without the positions.
+Vec2 Transform::LocalSize() const {
+  if (LayoutPass::open_ != 0) return GetWorld().size;
+  const Transform* p = parent();
+  return SizeIn(p ? p->LocalSize() : Vec2{kCanvasWidth, kCanvasHeight});
+}
 
-Vec3 Transform::lossyScale() const { return GetWorld().scale; }
+Vec3 Transform::lossyScale() const {
+  if (LayoutPass::open_ != 0) return GetWorld().scale;
+  const Transform* p = parent();
+  return p ? Vec3::Scale(localScale, p->lossyScale()) : localScale;
+}
 
 Vec3 Transform::position() const { return GetWorld().position; }
 

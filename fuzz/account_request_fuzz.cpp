@@ -175,6 +175,7 @@ void FuzzRequest(std::string_view in) {
   const bool page = ludo::account::web::WebPages::Serves(target.substr(0, target.find('?')));
   switch (res.result_int()) {
     case 200: case 400: case 401: case 404: case 405: case 413: case 503: break;
+    case 429: break;  // a limit per client address (registrations, logins waiting) was reached
     case 403: case 422: Check(page, "only the browser pages answer 403 or 422"); break;
     default: Check(false, "the answer is one of the API's statuses, never 500");
   }

@@ -3,6 +3,8 @@
 # queries) and the health path (no store: the HTTP stack's own ceiling), on SQLite and on PostgreSQL.
 #   bench/account/run.sh BIN_DIR [SECONDS]
 # Needs wrk and curl. Everything runs on loopback; the PostgreSQL cluster is a throwaway one.
+# LUDO_BENCH_ACCOUNT_CPUS pins the server to those cores (a taskset list, "2" or "2-5") and gives it
+# one I/O thread per core; LUDO_BENCH_ACCOUNT_STORES picks the stores ("sqlite postgresql").
 set -euo pipefail
 BIN="${1:?usage: bench/account/run.sh BIN_DIR [SECONDS]}"
 BIN="$(cd "$BIN" && pwd)"
@@ -10,6 +12,13 @@ SECONDS_EACH="${2:-5}"
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 THREADS="$(nproc 2>/dev/null || echo 2)"
 WRK_THREADS=$(( THREADS < 4 ? THREADS : 4 ))
+CPUS="${LUDO_BENCH_ACCOUNT_CPUS:-}"
+PIN=()
+if [ -n "$CPUS" ]; then
+  PIN=(taskset -c "$CPUS")
+  THREADS="$(taskset -c "$CPUS" nproc)"
+fi
+STORES="${LUDO_BENCH_ACCOUNT_STORES:-sqlite postgresql}"
 CONNECTIONS=64
 SECRET="BENCHSECRET0123456789ABCDEFG"
 
@@ -57,7 +66,7 @@ CONF
   member="$(awk -F' = ' '$1 == "member_id" {print $2}' "$work/$name.creds")"
   password="$(awk -F' = ' '$1 == "member_password" {print $2}' "$work/$name.creds")"
   rm -f "$work/port"
-  "$BIN/ludo-account-server" --config "$conf" --port-file "$work/port" 2>>"$work/$name.server.log" &
+  "${PIN[@]}" "$BIN/ludo-account-server" --config "$conf" --port-file "$work/port" 2>>"$work/$name.server.log" &
   server_pid=$!
   for _ in $(seq 1 500); do [ -s "$work/port" ] && break; sleep 0.02; done
   local port base token
@@ -76,17 +85,23 @@ CONF
   server_pid=""
 }
 
-bench_store sqlite "sqlite:$work/bench.sqlite3"
-pg_dir="$(mktemp -d /tmp/ludo-account-bench-pg.XXXXXX)"
-bench_store postgresql "$("$ROOT/tools/pg-cluster.sh" start "$pg_dir")"
+for store in $STORES; do
+  if [ "$store" = sqlite ]; then
+    bench_store sqlite "sqlite:$work/bench.sqlite3"
+  else
+    pg_dir="$(mktemp -d /tmp/ludo-account-bench-pg.XXXXXX)"
+    bench_store postgresql "$("$ROOT/tools/pg-cluster.sh" start "$pg_dir")"
+  fi
+done
 
-echo "Account server: wrk -t$WRK_THREADS -c$CONNECTIONS -d${SECONDS_EACH}s, server threads $THREADS, $(nproc) cores"
+echo "Account server: wrk -t$WRK_THREADS -c$CONNECTIONS -d${SECONDS_EACH}s, server threads $THREADS${CPUS:+ on cores $CPUS}," \
+  "$(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg)"
 printf '%-11s %-10s %12s %10s %10s %8s\n' store path requests/s p50 p99 non-2xx
 for row in "${results[@]}"; do
   # shellcheck disable=SC2086
   printf '%-11s %-10s %12s %10s %10s %8s\n' $row
 done
-for store in sqlite postgresql; do
+for store in $STORES; do
   d="$(printf '%s\n' "${results[@]}" | awk -v s="$store" '$1 == s && $2 == "dashboard" {print $3}')"
   h="$(printf '%s\n' "${results[@]}" | awk -v s="$store" '$1 == s && $2 == "health" {print $3}')"
   awk -v s="$store" -v d="$d" -v h="$h" 'BEGIN { printf "%s: dashboard reaches %.1f%% of the health ceiling\n", s, 100 * d / h }'

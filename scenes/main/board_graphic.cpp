@@ -1,11 +1,11 @@
 #include "scenes/main/board_graphic.h"
 
-#include <cmath>
-#include <numbers>
 
 #include "client/match/board_layout.h"
 #include "client/match/seat_colors.h"
+#include "art/board_marks.h"
 #include "engine/transform.h"
+#include "scenes/common/art_paint.h"
 
 namespace ludo {
 namespace {
@@ -24,20 +24,28 @@ void Square(Renderer& r, const Rect& board, float cell, B::Cell at, Color fill) 
   r.FillRect({outer.x + 1, outer.y + 1, outer.width - 2, outer.height - 2}, fill);
 }
 
-void Star(Renderer& r, Vec2 c, float radius, Color color) {
-  // A six-pointed star from two triangles.
-  for (int k = 0; k < 2; ++k) {
-    Vec2 p[3];
-    for (int i = 0; i < 3; ++i) {
-      constexpr float pi = std::numbers::pi_v<float>;
-      const float angle = pi * (2.0f * static_cast<float>(i) / 3.0f + static_cast<float>(k) / 3.0f) - pi / 2;
-      p[i] = {c.x + radius * std::cos(angle), c.y + radius * std::sin(angle)};
-    }
-    r.FillTriangle(p[0], p[1], p[2], color);
-  }
+// The way from the last track square of a seat's path into its home column.
+art::Direction IntoHome(int seat) {
+  const B::Cell from = B::TrackCell(B::SeatPath(seat)[B::kPathSquares - B::kHomeSquares - 1].index);
+  const B::Cell to = B::HomeCell(seat, 0);
+  if (to.col > from.col) return art::Direction::kRight;
+  if (to.col < from.col) return art::Direction::kLeft;
+  return to.row > from.row ? art::Direction::kDown : art::Direction::kUp;
 }
 
 }  // namespace
+
+const BoardGraphic::Marks& BoardGraphic::MarksFor(float cell) const {
+  const int pixels = ArtPixels(cell);
+  if (marks_.pixels == pixels) return marks_;
+  marks_.pixels = pixels;
+  marks_.star = art::SafeStar(pixels, ToPaint(kStar), ToPaint(Color::Rgb(80, 80, 92)));
+  marks_.entryStar = art::SafeStar(pixels, art::Paint{1, 1, 1, 0.95f}, art::Paint{0, 0, 0, 0.35f});
+  for (int seat = 0; seat < B::kSeats; ++seat) {
+    marks_.arrows[static_cast<std::size_t>(seat)] = art::Arrow(pixels, IntoHome(seat), ToPaint(SeatColor(B::SeatColor(seat))));
+  }
+  return marks_;
+}
 
 void BoardGraphic::Draw(Renderer& r) const {
   const Rect board = transform().WorldRect();
@@ -58,11 +66,24 @@ void BoardGraphic::Draw(Renderer& r) const {
     for (int j = 0; j + 1 < B::kHomeSquares; ++j) Square(r, board, cell, B::HomeCell(seat, j), color);
   }
 
+  const Marks& marks = MarksFor(cell);
+  auto mark = [&](B::Cell where, const std::shared_ptr<const RgbaImage>& picture, float fraction) {
+    const Vec2 c = at(B::CellCentre(where));
+    const float side = cell * fraction;
+    r.DrawImage(picture, {c.x - side / 2, c.y - side / 2, side, side}, Color::White());
+  };
   for (int i = 0; i < B::kTrackSquares; ++i) {
-    Color fill = kSquare;
-    if (i % B::kSeatSpacing == 0) fill = SeatColor(B::SeatColor(i / B::kSeatSpacing));
-    Square(r, board, cell, B::TrackCell(i), fill);
-    if (B::IsStar(i)) Star(r, at(B::CellCentre(B::TrackCell(i))), cell * 0.38f, kStar);
+    const bool entry = i % B::kSeatSpacing == 0;
+    Square(r, board, cell, B::TrackCell(i), entry ? SeatColor(B::SeatColor(i / B::kSeatSpacing)) : kSquare);
+    if (entry) {
+      mark(B::TrackCell(i), marks.entryStar, 0.9f);
+    } else if (B::IsStar(i)) {
+      mark(B::TrackCell(i), marks.star, 0.9f);
+    }
+  }
+  for (int seat = 0; seat < B::kSeats; ++seat) {
+    const int last_track = B::SeatPath(seat)[B::kPathSquares - B::kHomeSquares - 1].index;
+    mark(B::TrackCell(last_track), marks.arrows[static_cast<std::size_t>(seat)], 0.8f);
   }
 
   // The centre: one triangle per seat, pointing in from the side its home column arrives from.

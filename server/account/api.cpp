@@ -245,7 +245,10 @@ Admission Api::Admit(std::shared_ptr<const HttpRequest> request, const std::stri
     a.lane = posts ? Lane::kHash : Lane::kStore;
     if (posts && SV(req.target()).starts_with("/join") &&
         !registrations_.TryTake(ClientAddress(peer, SV(req["X-Forwarded-For"]), config_.security.trusted_proxies), NowMs())) {
-      return now(Text("Sorry, too many registrations from your address; try again later", http::status::too_many_requests));
+      return now(Answer(http::status::too_many_requests,
+                        "<!doctype html>\n<html><head><meta charset=\"utf-8\"><title>Too many registrations</title></head>"
+                        "<body><p>Sorry, too many registrations from your address; try again later</p></body></html>\n",
+                        "text/html; charset=utf-8"));
     }
     a.work = [this, request] {
       try {
@@ -427,8 +430,11 @@ HttpResponse Api::TableReport(const HttpRequest& req) {
   };
   std::vector<std::string> members, order;
   if (!body.is_object() || !body.contains("table") || !body["table"].is_string() || !body.contains("pool") ||
-      !body["pool"].is_string() || !texts("members", &members) || !texts("order", &order)) {
-    return Text("The body must be {table, pool, members, order} with members and order lists of login ids",
+      !body["pool"].is_string() || !texts("members", &members) || !texts("order", &order) ||
+      !body.contains("state") || !body["state"].is_string() ||
+      (body["state"] != "dealt" && body["state"] != "over")) {
+    return Text("The body must be {table, pool, state (dealt or over), members, order} with members and order "
+                "lists of login ids",
                 http::status::bad_request);
   }
   const std::string table = body["table"].get<std::string>();
@@ -436,6 +442,10 @@ HttpResponse Api::TableReport(const HttpRequest& req) {
     return Text("The table id must have 1 to " + std::to_string(config_.league.text_max) + " bytes", http::status::bad_request);
   }
   int recorded = 0;
+  if (body["state"] == "dealt") {
+    league_.MarkTableDealt(table, members, &recorded);
+    return JsonAnswer(Json{{"marked", recorded}});
+  }
   league_.RecordTable(table, body["pool"].get<std::string>(), members, order, &recorded);
   return JsonAnswer(Json{{"recorded", recorded}});
 }

@@ -127,6 +127,7 @@ std::optional<AccountConfig> LoadAccountConfig(const Settings& s, std::string* e
   c.security.password_opslimit = static_cast<std::uint64_t>(integer("password_opslimit", 2, 1, 1000));
   c.security.password_memlimit = static_cast<std::size_t>(integer("password_memlimit", 67108864, 8192, std::int64_t{1} << 32));
   c.security.token_lifetime_seconds = integer("token_lifetime_seconds", c.security.token_lifetime_seconds, 1, 365LL * 86400);
+  c.security.session_cache_seconds = integer("session_cache_seconds", c.security.session_cache_seconds, 0, 3600);
   c.security.login_max_failures_member = integer("login_max_failures_member", c.security.login_max_failures_member, 1, 1000000);
   c.security.login_max_failures_address = integer("login_max_failures_address", c.security.login_max_failures_address, 1, 1000000);
   c.security.login_window_seconds = integer("login_window_seconds", c.security.login_window_seconds, 1, 86400);

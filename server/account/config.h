@@ -47,6 +47,7 @@ struct SecurityConfig {
   std::uint64_t password_opslimit = 2;         // crypto_pwhash_OPSLIMIT_INTERACTIVE
   std::size_t password_memlimit = 67108864;    // crypto_pwhash_MEMLIMIT_INTERACTIVE
   std::int64_t token_lifetime_seconds = 86400;
+  std::int64_t session_cache_seconds = 30;     // how long a checked session is trusted from memory; 0: never
   std::int64_t login_max_failures_member = 5;  // per (login id, address), then a growing back-off
   std::int64_t login_backoff_seconds = 30;     // the first back-off, doubled at each further failure
   std::int64_t login_backoff_max_seconds = 900;

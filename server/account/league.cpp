@@ -159,13 +159,21 @@ Outcome League::Login(const std::string& login_id, const std::string& password, 
 
 std::optional<Member> League::Authenticate(const std::string& token) {
   if (token.empty() || token.size() > 256) return std::nullopt;
-  std::optional<Member> m;
   std::string digest = TokenDigest(token);
+  std::int64_t now = NowSeconds();
+  if (auto s = sessions_.Find(digest, now)) return Member{s->member_id, s->login_id, s->name, s->active};
+  std::uint64_t generation = sessions_.Generation();
+  std::optional<Member> m;
+  std::int64_t expires_at = 0;
   store_.Run(TxKind::kRead, [&](Tx& tx) {
-    auto rows = tx.Exec("SELECT m.id, m.login_id, m.name, m.active FROM sessions s JOIN members m ON m.id = s.member_id "
-                        "WHERE s.token_hash = $1 AND s.expires_at > $2", {digest, NowSeconds()}).rows;
-    if (!rows.empty()) m = Member{rows[0].Int(0), rows[0].Text(1), rows[0].Text(2), rows[0].Int(3) != 0};
+    auto rows = tx.Exec("SELECT m.id, m.login_id, m.name, m.active, s.expires_at FROM sessions s "
+                        "JOIN members m ON m.id = s.member_id WHERE s.token_hash = $1 AND s.expires_at > $2",
+                        {digest, now}).rows;
+    if (rows.empty()) return;
+    m = Member{rows[0].Int(0), rows[0].Text(1), rows[0].Text(2), rows[0].Int(3) != 0};
+    expires_at = rows[0].Int(4);
   });
+  if (m) sessions_.Put(digest, {m->id, m->login_id, m->name, m->active}, expires_at, now, generation);
   return m;
 }
 
@@ -194,6 +202,7 @@ Outcome League::ChangePassword(std::int64_t member_id, const std::string& old_pa
     tx.Exec("DELETE FROM sessions WHERE member_id = $1 AND token_hash <> $2", {member_id, TokenDigest(keep_token)});
     result = Ok("Password changed successfully");
   });
+  if (result.ok) sessions_.ForgetMember(member_id, TokenDigest(keep_token));
   return result;
 }
 
@@ -512,10 +521,12 @@ Outcome League::GameBegin(std::int64_t member_id, std::string* pool) {
     const Plan* plan = config_.league.FindPlan(rows[0].Int(1));
     *pool = plan ? plan->pool : rows[0].Text(2);
     tx.LockMember(member_id);
-    // One open match per member: a begin while one is open starts that one afresh.
-    if (auto open = OpenMatch(tx, member_id)) {
-      tx.Exec("UPDATE games SET pool = $1, start_date = $2 WHERE id = $3", {*pool, NowText(), *open});
-    } else {
+    // One open match per member: a begin while one is open starts that one afresh, unless it is a
+    // table the game server dealt (its result is the game server's to report).
+    auto open = OpenMatch(tx, member_id);
+    bool restarted = open && tx.Exec("UPDATE games SET pool = $1, start_date = $2 WHERE id = $3 AND tableno = ''",
+                                     {*pool, NowText(), *open}).affected == 1;
+    if (!restarted) {
       tx.Exec("INSERT INTO games (member_id, pool, start_date, status) VALUES ($1, $2, $3, 'Started')",
               {member_id, *pool, NowText()});
     }
@@ -538,6 +549,10 @@ Outcome League::GameResult(std::int64_t member_id, bool winner, const std::strin
       return;
     }
     if (auto open = OpenMatch(tx, member_id)) {
+      if (!tx.Exec("SELECT id FROM games WHERE id = $1 AND tableno <> ''", {*open}).rows.empty()) {
+        result = Refuse("Sorry, the result of an online table is recorded by the game server");
+        return;
+      }
       tx.Exec("UPDATE games SET end_date = $1, status = $2, tableno = $3 WHERE id = $4 AND end_date = ''",
               {NowText(), status, tableno, *open});
       result = recorded;
@@ -554,6 +569,24 @@ Outcome League::GameResult(std::int64_t member_id, bool winner, const std::strin
   return result;
 }
 
+void League::MarkTableDealt(const std::string& table, const std::vector<std::string>& members, int* marked) {
+  *marked = 0;
+  store_.Run(TxKind::kWrite, [&](Tx& tx) {
+    int written = 0;
+    for (const std::string& login_id : members) {
+      auto member = tx.Exec("SELECT id FROM members WHERE login_id = $1", {login_id}).rows;
+      if (member.empty()) continue;
+      std::int64_t id = member[0].Int(0);
+      tx.LockMember(id);
+      auto open = OpenMatch(tx, id);
+      if (open && tx.Exec("UPDATE games SET tableno = $1 WHERE id = $2 AND tableno = ''", {table, *open}).affected == 1) {
+        ++written;
+      }
+    }
+    *marked = written;
+  });
+}
+
 void League::RecordTable(const std::string& table, const std::string& pool, const std::vector<std::string>& members,
                          const std::vector<std::string>& order, int* recorded) {
   *recorded = 0;
@@ -565,11 +598,15 @@ void League::RecordTable(const std::string& table, const std::string& pool, cons
       if (member.empty()) continue;
       std::int64_t id = member[0].Int(0);
       tx.LockMember(id);
-      if (!tx.Exec("SELECT id FROM games WHERE member_id = $1 AND tableno = $2", {id, table}).rows.empty()) continue;
+      if (!tx.Exec("SELECT id FROM games WHERE member_id = $1 AND tableno = $2 AND end_date <> ''", {id, table})
+               .rows.empty()) {
+        continue;  // recorded already
+      }
       std::string status = !order.empty() && order.front() == login_id ? "Winner" : "Loser";
-      auto open = tx.Exec("SELECT id FROM games WHERE member_id = $1 AND end_date = '' ORDER BY id DESC LIMIT 1", {id}).rows;
-      if (!open.empty()) {
-        tx.Exec("UPDATE games SET end_date = $1, status = $2, tableno = $3 WHERE id = $4", {now, status, table, open[0].Int(0)});
+      // The match the dealt notice marked with this table; without one, an entry of its own.
+      auto dealt = tx.Exec("SELECT id FROM games WHERE member_id = $1 AND tableno = $2 AND end_date = ''", {id, table}).rows;
+      if (!dealt.empty()) {
+        tx.Exec("UPDATE games SET end_date = $1, status = $2 WHERE id = $3", {now, status, dealt[0].Int(0)});
       } else {
         tx.Exec("INSERT INTO games (member_id, pool, start_date, end_date, status, tableno) VALUES ($1, $2, $3, $3, $4, $5)",
                 {id, pool, now, status, table});

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "server/account/config.h"
+#include "server/account/session_cache.h"
 #include "server/account/store/store.h"
 
 namespace ludo::account {
@@ -52,7 +53,8 @@ std::int64_t NowSeconds();
 
 class League {
  public:
-  League(Store& store, AccountConfig config) : store_(store), config_(std::move(config)) {}
+  League(Store& store, AccountConfig config)
+      : store_(store), config_(std::move(config)), sessions_(config_.security.session_cache_seconds, 100000) {}
 
   const AccountConfig& config() const { return config_; }
   Store& store() { return store_; }
@@ -67,7 +69,10 @@ class League {
   std::optional<std::string> CreateRoot(const std::string& name, const std::string& password, std::string* error);
   // Checks the password; on success opens a session and sets `token`.
   Outcome Login(const std::string& login_id, const std::string& password, std::string* token);
-  // The member whose unexpired session the token opens.
+  // The member whose unexpired session the token opens. Checked sessions are kept in memory for
+  // `session_cache_seconds` (session_cache.h): the member's name and active flag may be that old, and a
+  // session ended by another process on the same store still serves that long; sessions this League
+  // ends (a password change) end at once.
   std::optional<Member> Authenticate(const std::string& token);
   // Changes the password and ends the member's other sessions (the one of `keep_token` stays).
   Outcome ChangePassword(std::int64_t member_id, const std::string& old_password, const std::string& new_password,
@@ -106,10 +111,14 @@ class League {
   // closed, or open longer than match_open_seconds) is refused, as is a table number that does not
   // begin with the member's login id.
   Outcome GameResult(std::int64_t member_id, bool winner, const std::string& tableno);
+  // The game server dealt `table` to `members`: each one's open match is marked with it (`marked`
+  // gets how many). From then on that match's result comes only from RecordTable; the member's own
+  // Game_Result for it is refused, and a new begin opens a new match.
+  void MarkTableDealt(const std::string& table, const std::vector<std::string>& members, int* marked);
   // Records an online table the game server reports: the first of `order` won, the other members
-  // lost, each in its game history with `table` as the table number (the game begun last is closed,
-  // or a new entry made). Members already recorded for `table` and unknown login ids are skipped;
-  // `recorded` gets the number of entries written.
+  // lost, each in its game history with `table` as the table number (the match marked by the dealt
+  // notice is closed, or a new entry made). Members already recorded for `table` and unknown login
+  // ids are skipped; `recorded` gets the number of entries written.
   void RecordTable(const std::string& table, const std::string& pool, const std::vector<std::string>& members,
                    const std::vector<std::string>& order, int* recorded);
 
@@ -123,6 +132,7 @@ class League {
 
   Store& store_;
   AccountConfig config_;
+  SessionCache sessions_;
 };
 
 }  // namespace ludo::account

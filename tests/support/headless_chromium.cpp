@@ -36,6 +36,15 @@ int HighFd(int fd) {
 HeadlessChromium::HeadlessChromium() {
   profile_ = MakeTempFolder("ludo-chromium");
   if (profile_.empty()) throw std::runtime_error("no temporary folder for the browser profile");
+  try {
+    Start();
+  } catch (...) {
+    Stop();  // the destructor does not run for an object whose constructor threw
+    throw;
+  }
+}
+
+void HeadlessChromium::Start() {
   int commands[2], answers[2];
   if (::pipe(commands) != 0 || ::pipe(answers) != 0) throw std::runtime_error("pipe failed");
   for (int* fd : {&commands[0], &commands[1], &answers[0], &answers[1]}) *fd = HighFd(*fd);
@@ -82,15 +91,20 @@ HeadlessChromium::HeadlessChromium() {
   Call("Network.enable");
 }
 
-HeadlessChromium::~HeadlessChromium() {
+HeadlessChromium::~HeadlessChromium() { Stop(); }
+
+void HeadlessChromium::Stop() {
   if (to_browser_ >= 0) ::close(to_browser_);
   if (from_browser_ >= 0) ::close(from_browser_);
+  to_browser_ = from_browser_ = -1;
   if (pid_ > 0) {
     ::kill(-pid_, SIGKILL);
     int status = 0;
     ::waitpid(pid_, &status, 0);
+    pid_ = -1;
   }
   if (!profile_.empty()) RunProgram({"rm", "-rf", profile_});
+  profile_.clear();
 }
 
 json HeadlessChromium::Call(const std::string& method, const json& params) { return Send(method, params, true); }

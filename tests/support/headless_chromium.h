@@ -48,6 +48,8 @@ class HeadlessChromium {
   std::string ScreenshotPng();
 
  private:
+  void Start();
+  void Stop();  // ends the browser and removes its profile; safe to call more than once
   nlohmann::json Send(const std::string& method, const nlohmann::json& params, bool to_page);
   nlohmann::json WaitFor(int id);
   void WaitForEvent(const std::string& method);

@@ -1,5 +1,7 @@
 #include "server/account/http/http_server.h"
 
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -196,21 +198,36 @@ struct HttpServer::Impl {
   std::uint16_t port;
   HttpLimits limits;
   HttpHandler handler;
+  // The first event loop: the listener's, and one of those that carry connections. Run() adds one
+  // loop per further I/O thread; each accepted connection goes to the next loop in turn and stays
+  // there, so a connection's work never crosses threads and the loops share no queue.
   net::io_context ioc;
+  std::vector<std::unique_ptr<net::io_context>> loops;
+  std::vector<net::executor_work_guard<net::io_context::executor_type>> keep_running;
+  std::size_t next_loop = 0;  // touched by the listener's handlers only
   tcp::acceptor acceptor{net::make_strand(ioc)};
   std::shared_ptr<ConnectionCount> count = std::make_shared<ConnectionCount>();
   net::steady_timer backoff{acceptor.get_executor()};
   int backoff_ms = 0;             // 0: accepting normally; else the wait before the next try
   std::uint64_t failed_accepts = 0;  // in the current episode
+  // When the last episode ended: a failure soon after continues it (descriptors freed by closing
+  // connections on other threads come back a few at a time) rather than opening a new one.
+  std::chrono::steady_clock::time_point episode_ended{};
+
+  net::io_context& NextLoop() {
+    std::size_t i = next_loop++ % (loops.size() + 1);
+    return i == 0 ? ioc : *loops[i - 1];
+  }
 
   void Accept() {
-    acceptor.async_accept(net::make_strand(ioc), [this](beast::error_code ec, tcp::socket socket) {
+    acceptor.async_accept(net::make_strand(NextLoop()), [this](beast::error_code ec, tcp::socket socket) {
       if (ec == net::error::operation_aborted || !acceptor.is_open()) return;
       if (ec) return AcceptFailed(ec);
       if (backoff_ms) {
         spdlog::info("accepting connections again after {} failed accepts", failed_accepts);
         backoff_ms = 0;
         failed_accepts = 0;
+        episode_ended = std::chrono::steady_clock::now();
       }
       if (count->open.load() >= limits.max_connections) {
         RefuseConnection(std::move(socket));
@@ -228,8 +245,10 @@ struct HttpServer::Impl {
   void AcceptFailed(const beast::error_code& ec) {
     ++failed_accepts;
     if (!backoff_ms) {
-      // The errno's text (accept fails with system errors), without a call through the category.
-      spdlog::warn("accept failed: {}; waiting before accepting again", std::strerror(ec.value()));
+      if (std::chrono::steady_clock::now() - episode_ended > std::chrono::seconds(1)) {
+        // The errno's text (accept fails with system errors), without a call through the category.
+        spdlog::warn("accept failed: {}; waiting before accepting again", std::strerror(ec.value()));
+      }
       backoff_ms = 10;
     } else {
       backoff_ms = std::min(1000, backoff_ms * 2);
@@ -278,8 +297,12 @@ std::uint16_t HttpServer::port() const {
 }
 
 void HttpServer::Run(int threads) {
+  for (int i = 1; i < threads; ++i) {
+    impl_->loops.push_back(std::make_unique<net::io_context>(1));
+    impl_->keep_running.push_back(net::make_work_guard(*impl_->loops.back()));
+  }
   std::vector<std::thread> pool;
-  for (int i = 1; i < threads; ++i) pool.emplace_back([this] { impl_->ioc.run(); });
+  for (auto& loop : impl_->loops) pool.emplace_back([&loop] { loop->run(); });
   impl_->ioc.run();
   for (auto& t : pool) t.join();
 }
@@ -289,6 +312,8 @@ void HttpServer::Stop() {
     beast::error_code ec;
     impl_->acceptor.close(ec);
     impl_->backoff.cancel();
+    impl_->keep_running.clear();
+    for (auto& loop : impl_->loops) loop->stop();
     impl_->ioc.stop();
   });
 }

@@ -3,13 +3,15 @@
 //
 // The handler is called on the I/O thread that read the request and must not block: it answers at
 // once or hands the request to other threads, which answer later through the reply callback. While a
-// request waits for its answer the session reads nothing more from its connection.
+// request waits for its answer the session reads nothing more from its connection. Each I/O thread
+// runs an event loop of its own; connections are dealt to the loops in turn and stay on theirs.
 //
 // Framing: a request with a Transfer-Encoding other than exactly "chunked" is answered 400 and the
 // connection closed (its body cannot be delimited, so nothing after it can be trusted as a request).
 // Connections: at most `max_connections` at once; one more is answered 503 and closed. When accept
 // fails (descriptors exhausted) the listener waits, doubling the wait up to a second, and logs one
-// line when such an episode begins and one when it ends.
+// line when such an episode begins and one when it ends (a failure within a second of that end
+// continues the episode without a new first line).
 #pragma once
 
 #include <cstdint>

@@ -65,5 +65,16 @@ TEST(WorkerPool, ADueTaskIsNotHeldUpByADelayedOne) {
   EXPECT_EQ(pool.Queued(), 1u);
 }
 
+TEST(WorkerPool, WorkersWaitingForOneDelayedTaskSurviveItsBeingTaken) {
+  // Every idle worker waits for the same delayed task; when it falls due one takes it and frees its
+  // queue entry while the others are still waking from their wait (AddressSanitizer watches this).
+  WorkerPool pool(4, 8);
+  for (int i = 0; i < 100; ++i) {
+    std::promise<void> ran;
+    ASSERT_TRUE(pool.TrySubmit([&] { ran.set_value(); }, std::chrono::milliseconds(1)));
+    ASSERT_EQ(ran.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);
+  }
+}
+
 }  // namespace
 }  // namespace ludo::account

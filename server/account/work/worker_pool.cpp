@@ -54,7 +54,9 @@ void WorkerPool::Work() {
     }
     auto first = queue_.begin();
     if (first->first.first > Clock::now()) {
-      wake_.wait_until(lock, first->first.first);
+      // A copy: while this worker waits, another may take that task and free its queue node.
+      const Clock::time_point due = first->first.first;
+      wake_.wait_until(lock, due);
       continue;
     }
     Task task = std::move(first->second);

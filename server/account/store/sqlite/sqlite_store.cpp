@@ -203,17 +203,19 @@ class SqliteStore final : public Store {
   }
 
  private:
+  // BEGIN, COMMIT and ROLLBACK go through the connection's statement cache like every other
+  // statement, so a transaction costs no parsing.
   void RunOnce(TxKind kind, const std::function<void(Tx&)>& fn) {
     std::unique_lock<std::mutex> writer(write_mutex_, std::defer_lock);
     if (kind == TxKind::kWrite) writer.lock();
     auto conn = pool_.Acquire();
-    conn->Script(kind == TxKind::kWrite ? "BEGIN IMMEDIATE" : "BEGIN");
+    conn->Exec(kind == TxKind::kWrite ? "BEGIN IMMEDIATE" : "BEGIN", nullptr, 0);
     SqliteTx tx(*conn);
     try {
       fn(tx);
-      conn->Script("COMMIT");
+      conn->Exec("COMMIT", nullptr, 0);
     } catch (...) {
-      try { conn->Script("ROLLBACK"); } catch (const StoreError&) { conn.Discard(); }
+      try { conn->Exec("ROLLBACK", nullptr, 0); } catch (const StoreError&) { conn.Discard(); }
       throw;
     }
   }
@@ -227,6 +229,11 @@ class SqliteStore final : public Store {
 }  // namespace
 
 std::unique_ptr<Store> OpenSqliteStore(const std::string& path, const StoreOptions& options) {
+  // SQLite's memory statistics take a global mutex on every allocation; nothing here reads them.
+  // This must come before SQLite starts; when it has started already (a second store in a test
+  // program) the call is refused and changes nothing.
+  static std::once_flag memstatus;
+  std::call_once(memstatus, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
   return std::make_unique<SqliteStore>(path, options);
 }
 

@@ -147,9 +147,11 @@ TEST_P(AccountE2E, MemberPathsNeedTheSameMembersToken) {
   EXPECT_EQ(L().Count("SELECT COUNT(*) FROM tickets"), 0);
   EXPECT_EQ(L().Count("SELECT COUNT(*) FROM games"), 0);
 
-  // Tokens expire with the session lifetime.
+  // Tokens expire with the session lifetime. (A session the server has checked already is trusted
+  // from memory for session_cache_seconds; this one is new to it.)
+  std::string fresh = L().Login(a, kPassword);
   L().store().Run(TxKind::kWrite, [&](Tx& tx) { tx.Exec("UPDATE sessions SET expires_at = 0"); });
-  EXPECT_EQ(L().Get("/api/Dashboard/Details?userid=" + a, ta).status, 401);
+  EXPECT_EQ(L().Get("/api/Dashboard/Details?userid=" + a, fresh).status, 401);
   // Only a digest of the token is stored.
   EXPECT_EQ(L().Count("SELECT COUNT(*) FROM sessions WHERE token_hash = '" + ta + "'"), 0);
 }
@@ -233,6 +235,8 @@ TEST_P(AccountE2E, PasswordChangeByLoginIdOrInternalId) {
   auto wrong = L().Post("/api/AccountAPI/Update_Password?userid=" + a + "&oldpassword=nope&password=newpass1", t);
   EXPECT_EQ(wrong.status, 200);
   EXPECT_EQ(wrong.body.rfind("Sorry", 0), 0u) << wrong.body;
+  // The other session is used first, so the server knows it (and may keep it in memory).
+  EXPECT_EQ(L().Get("/api/Dashboard/Details?userid=" + a, other).status, 200);
   auto ok = L().Post("/api/AccountAPI/Update_Password?userid=" + uid + "&oldpassword=" + kPassword + "&password=newpass1", t);
   EXPECT_EQ(ok.status, 200);
   EXPECT_EQ(ok.content_type.rfind("text/plain", 0), 0u);
@@ -541,8 +545,10 @@ TEST_P(AccountE2E, MatchBeginGivesATicketAndTheTableReportRecordsOnlineResults) 
             TicketStatus::kWrongMember);
   L().Post("/api/AccountAPI/Game_Begin?username=" + b, tb);
 
-  std::string report = R"({"table":"table-00aa11bb22cc","pool":"Silver","members":[")" + a + R"(",")" + b +
-                       R"("],"order":[")" + b + R"(",")" + a + R"("]})";
+  std::string report = R"({"table":"table-00aa11bb22cc","pool":"Silver","state":"over","members":[")" + a +
+                       R"(",")" + b + R"("],"order":[")" + b + R"(",")" + a + R"("]})";
+  std::string dealt = R"({"table":"table-00aa11bb22cc","pool":"Silver","state":"dealt","members":[")" + a +
+                      R"(",")" + b + R"("],"order":[]})";
   auto post = [&](const std::string& secret, const std::string& body) {
     std::vector<std::pair<std::string, std::string>> headers = {{"Content-Type", "application/json"}};
     if (!secret.empty()) headers.emplace_back("ReportSecret", secret);
@@ -555,6 +561,11 @@ TEST_P(AccountE2E, MatchBeginGivesATicketAndTheTableReportRecordsOnlineResults) 
     EXPECT_EQ(post(League::kReportSecret, bad).status, 400) << bad;
   }
   EXPECT_EQ(L().Count("SELECT COUNT(*) FROM games WHERE end_date <> ''"), 0);
+  // Once the game server has dealt the table, the members' own result reports cannot close it.
+  EXPECT_EQ(post(League::kReportSecret, dealt).Json()["marked"], 2);
+  json claim = L().Post("/api/AccountAPI/Game_Result?username=" + a + "&status=1&Gamestatus=Winner&tableno=" + a, ta).Json();
+  EXPECT_EQ(claim["message"], "Sorry, the result of an online table is recorded by the game server");
+  EXPECT_EQ(post(League::kReportSecret, R"({"table":"t","pool":"p","state":"later","members":[],"order":[]})").status, 400);
   auto first = post(League::kReportSecret, report);
   ASSERT_EQ(first.status, 200) << first.body;
   EXPECT_EQ(first.Json()["recorded"], 2);

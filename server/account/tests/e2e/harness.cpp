@@ -192,6 +192,17 @@ League::~League() {
   direct_.reset();
   if (backend_ == Backend::kPostgres) DropPostgresDatabase(store_);
   RunProgram({"rm", "-rf", dir_});
+  // Each test's database goes with it, so a long-lived cluster does not fill the disk.
+  if (backend_ == Backend::kPostgres) {
+    try {
+      pqxx::connection admin(Cluster::Url());
+      pqxx::nontransaction n(admin);
+      n.exec("DROP DATABASE IF EXISTS " + store_.substr(store_.rfind('/') + 1, store_.find('?', store_.rfind('/')) -
+                                                                                   store_.rfind('/') - 1) + " WITH (FORCE)");
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << "cannot drop the test database: " << e.what();
+    }
+  }
 }
 
 void League::Start() {
