@@ -56,6 +56,25 @@ TEST(WorkerPool, ShutdownDropsQueuedTasksAndRefusesNewOnes) {
   EXPECT_FALSE(pool->TrySubmit([] {}));
 }
 
+TEST(WorkerPool, DelayedTasksNeverTakeThePlacesOfDueOnes) {
+  WorkerPool pool(1, 2);
+  std::promise<void> release;
+  std::shared_future<void> gate = release.get_future().share();
+  std::latch started(1);
+  ASSERT_TRUE(pool.TrySubmit([&] {
+    started.count_down();
+    gate.wait();
+  }));
+  started.wait();
+  EXPECT_TRUE(pool.TrySubmit([] {}, std::chrono::hours(1)));
+  EXPECT_TRUE(pool.TrySubmit([] {}, std::chrono::hours(1)));
+  EXPECT_FALSE(pool.TrySubmit([] {}, std::chrono::hours(1))) << "two wait for their time already";
+  EXPECT_TRUE(pool.TrySubmit([] {})) << "due work has places of its own";
+  EXPECT_TRUE(pool.TrySubmit([] {}));
+  EXPECT_FALSE(pool.TrySubmit([] {}));
+  release.set_value();
+}
+
 TEST(WorkerPool, ADueTaskIsNotHeldUpByADelayedOne) {
   WorkerPool pool(1, 8);
   std::promise<void> quick;
