@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "apps/client/scene_registry.h"
+#include "art/pixel_scale.h"
 #include "client/automation/driver.h"
 #include "engine/clock.h"
 #include "engine/runtime.h"
@@ -56,11 +57,15 @@ int Finish(const Driver* driver) {
 
 int RunWindow(const LoopOptions& options) {
   std::string error;
-  auto window = SdlWindow::Open({}, &error);
+  SdlWindowOptions window_options;
+  window_options.fit_screen = true;
+  auto window = SdlWindow::Open(window_options, &error);
   if (!window) {
     std::cerr << "cannot open the window: " << error << "\n";
     return 1;
   }
+  // The art is drawn once, at the window's real pixel size.
+  art::SetPixelsPerUnit(window->pixels_per_unit());
   SteadyClock clock;
   Runtime runtime(clock, static_cast<std::uint64_t>(clock.Now() * 1e6));
   AddPlatformServices(runtime);

@@ -40,10 +40,14 @@ void InstallOnlinePlay() {
 }
 
 void OnlineResultLink::OnEnable() {
+  listed_ = false;
   win_ = SFSEventHandler::OnPlayerWin.Add([this](std::string name, int place, TokenColor color) {
-    if (screen) screen->OnPlayerWin(name, place, color);
+    // The server may end the table before this device has finished showing the last move; its
+    // list is the result, and a finish seen here afterwards adds nothing to it.
+    if (screen && !listed_) screen->OnPlayerWin(name, place, color);
   });
   list_ = SFSGame::onWinner.Add([this] {
+    listed_ = true;
     if (screen) {
       screen->OnSFSWin(SFSGame::LoadWinData.username, SFSGame::LoadWinData.winnerCount, SFSGame::LoadWinData.colorIndex);
     }

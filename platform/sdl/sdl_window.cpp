@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 #include "platform/sdl/sdl_input.h"
 
 namespace ludo {
@@ -19,8 +21,18 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const SdlWindowOptions& options, std:
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return Fail(error, "SDL video did not start");
   window->video_started_ = true;
 
+  int width = options.width, height = options.height;
+  SDL_Rect usable;
+  if (options.fit_screen && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) {
+    height = usable.h * 9 / 10;
+    width = height * 9 / 16;
+    if (width > usable.w * 9 / 10) {
+      width = usable.w * 9 / 10;
+      height = width * 16 / 9;
+    }
+  }
   window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     options.width, options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+                                     width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (window->window_ == nullptr) return Fail(error, "SDL_CreateWindow");
 
   if (!options.software) {
@@ -58,6 +70,12 @@ bool SdlWindow::PumpEvents(Input& input) {
 }
 
 void SdlWindow::Present() { renderer_->Present(); }
+
+float SdlWindow::pixels_per_unit() const {
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(sdl_renderer_, &w, &h) != 0 || w <= 0 || h <= 0) return 1;
+  return std::min(static_cast<float>(w) / 720.0f, static_cast<float>(h) / 1280.0f);
+}
 
 std::string SdlWindow::renderer_name() const {
   SDL_RendererInfo info;

@@ -33,6 +33,9 @@ struct SdlWindowOptions {
   int height = 800;
   std::string title = "Ludo League";
   bool software = false;  // skip the accelerated renderer
+  // Ignore width and height: open at a phone's 9:16 shape, 90 % of the usable screen height (less if
+  // the screen is narrower than that), centred.
+  bool fit_screen = false;
 };
 
 class SdlWindow {
@@ -50,6 +53,9 @@ class SdlWindow {
   void Present();
 
   SdlRenderer& renderer() { return *renderer_; }
+  // Output pixels per canvas unit right now (above 1/1.6 on a high-density screen, where SDL gives
+  // the renderer more pixels than the window has screen coordinates).
+  float pixels_per_unit() const;
   // SDL's name of the renderer in use: "software", "opengl", ...
   std::string renderer_name() const;
   // Whether Present() waits for the display: the renderer asked for vsync and is not SDL's

@@ -8,7 +8,10 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/particle_effect.h"
+#include "art/pawn.h"
+#include "scenes/common/art_paint.h"
 #include "scenes/main/board_graphic.h"
+#include "scenes/main/token_look.h"
 #include "scenes/main/main_table.h"
 
 namespace ludo {
@@ -18,7 +21,9 @@ namespace B = BoardLayout;
 
 constexpr float kBoardSize = 690;
 constexpr float kCell = kBoardSize / B::kCells;
-constexpr float kTokenSize = 34;
+// The pawn picture's side: the same on every square and in the base; the pawn fills about
+// 60 % of its width and 85 % of its height, so a lone token stands inside its square.
+constexpr float kTokenSize = 46;
 
 const char* ColorName(TokenColor color) {
   switch (color) {
@@ -40,31 +45,34 @@ Waypoint* MakeSquare(const MatchPieces& pieces, GameObject* parent, const std::s
   return square;
 }
 
-Tokens* MakeToken(const MatchPieces& pieces, GameObject* slot, int seat, int k) {
+Tokens* MakeToken(const MatchPieces& pieces, GameObject* slot, int seat, int k,
+                  const std::shared_ptr<const RgbaImage>& pawn) {
   const TokenColor color = B::SeatColor(seat);
   GameObject* object = GameObject::Create(std::string(ColorName(color)) + std::to_string(k), slot);
   object->transform().Place({0.5f, 0.5f}, {kTokenSize, kTokenSize});
-  auto* body = object->AddComponent<Image>();
-  body->shape = Image::Shape::kCircle;
-  body->color = SeatColor(color);
+  // The token's own image is its hit area (a clear circle); the pawn is drawn by its child "Body",
+  // which the look scales down when the token shares its square.
+  auto* hit = object->AddComponent<Image>();
+  hit->shape = Image::Shape::kCircle;
+  hit->color = Color::Clear();
   auto* button = object->AddComponent<Button>();
 
-  GameObject* rim = GameObject::Create("Rim", object);
-  rim->transform().Stretch();
-  auto* rim_image = rim->AddComponent<Image>();
-  rim_image->shape = Image::Shape::kRing;
-  rim_image->ringThickness = 4;
-  rim_image->color = Color::White();
-  rim_image->raycastTarget = false;
-
+  // Drawn under the pawn: a gold halo while the token may be moved.
   GameObject* indicator = GameObject::Create("Indicator", object);
-  indicator->transform().Place({0.5f, 0.5f}, {kTokenSize + 14, kTokenSize + 14});
+  indicator->transform().Place({0.5f, 0.5f}, {kTokenSize, kTokenSize});
   auto* ring = indicator->AddComponent<Image>();
   ring->shape = Image::Shape::kRing;
-  ring->ringThickness = 5;
+  ring->ringThickness = 6;
   ring->color = Color::Rgb(255, 215, 0);
   ring->raycastTarget = false;
   indicator->SetActive(false);
+
+  GameObject* body = GameObject::Create("Body", object);
+  body->transform().Stretch();
+  auto* body_image = body->AddComponent<Image>();
+  body_image->sprite = pawn;
+  body_image->raycastTarget = false;
+  object->AddComponent<TokenLook>()->body = &body->transform();
 
   Tokens* token = pieces.addToken(*object);
   token->tokenValue = k;
@@ -102,6 +110,7 @@ void BuildBoard(MainTable& table) {
   GameObject* bases = GameObject::Create("Bases", board);
   bases->transform().Stretch();
   for (int seat = 0; seat < B::kSeats; ++seat) {
+    const auto pawn = art::Pawn(ArtPixels(kTokenSize), ToPaint(SeatColor(B::SeatColor(seat))));
     const B::Cell corner = B::BaseCorner(seat);
     GameObject* base = GameObject::Create("Base" + std::to_string(seat), bases);
     base->transform().Place({0, 0}, {6 * kCell, 6 * kCell},
@@ -113,7 +122,7 @@ void BuildBoard(MainTable& table) {
       slot_object->transform().Place(
           {0, 0}, {kCell, kCell},
           {(centre.x - static_cast<float>(corner.col)) * kCell, (centre.y - static_cast<float>(corner.row)) * kCell});
-      table.tokens[static_cast<std::size_t>(seat)][static_cast<std::size_t>(slot)] = MakeToken(table.pieces, slot_object, seat, slot);
+      table.tokens[static_cast<std::size_t>(seat)][static_cast<std::size_t>(slot)] = MakeToken(table.pieces, slot_object, seat, slot, pawn);
     }
   }
 

@@ -4,6 +4,7 @@
 
 #include "client/match/common_data.h"
 #include "client/match/game_controller.h"
+#include "client/match/on_winner.h"
 #include "client/match/player.h"
 #include "client/match/player_profile.h"
 #include "client/match/tokens.h"
@@ -14,6 +15,7 @@
 #include "engine/game_object.h"
 #include "engine/scene.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "scenes/common/widgets.h"
 #include "scenes/main/dice_faces.h"
@@ -52,6 +54,31 @@ MainTable BuildMatchTable(const char* rootName, MatchPieces pieces) {
   return table;
 }
 
+void WireLeave(MainTable& table, std::function<void()> leave) {
+  GameObject* popup = GameObject::Create("LeaveConfirm", table.root);
+  popup->transform().Stretch();
+  auto* dim = popup->AddComponent<Image>();
+  dim->color = {0, 0, 0, 0.6f};  // catches presses: the board beneath waits
+  GameObject* panel = MakePanel(popup, "Panel", {0.5f, 0.5f}, {560, 330});
+  MakeLabel(panel, "Title", "Leave the match?", {0.5f, 0.2f}, {520, 60}, 40, Color::Rgb(40, 40, 60))->bold = true;
+  MakeLabel(panel, "Text", "A match you leave counts as lost.", {0.5f, 0.43f}, {520, 50}, 28, Color::Rgb(80, 80, 90));
+  Button* stay = MakeButton(panel, "StayButton", "Stay", {0.27f, 0.76f}, {220, 84});
+  Button* go = MakeButton(panel, "LeaveButton", "Leave", {0.73f, 0.76f}, {220, 84}, Color::Rgb(170, 50, 50));
+  popup->SetActive(false);
+  stay->onClick.Add([popup] { popup->SetActive(false); });
+  go->onClick.Add([popup, leave] {
+    popup->SetActive(false);
+    leave();
+  });
+  table.exitButton->onClick.Add([popup, leave] {
+    if (OnWinner::isGameRunning) {
+      popup->SetActive(true);
+    } else {
+      leave();
+    }
+  });
+}
+
 GameObject* BuildMainScene(const char* rootName) {
   MainTable table = BuildMatchTable(rootName, MatchPieces::Local());
   GameObject* controller_object = GameObject::Create("GameController", table.root);
@@ -60,7 +87,7 @@ GameObject* BuildMainScene(const char* rootName) {
   controller->diceSpriteList = MakeDiceFaces();
   for (Player* seat : table.seats) controller->fourplayers.push_back(seat);
   controller->twoPlayers = {table.seats[0], table.seats[2]};
-  table.exitButton->onClick.Add([controller] { controller->LoadLobby(); });
+  WireLeave(table, [controller] { controller->LoadLobby(); });
   table.root->SetActive(true);
   return table.root;
 }

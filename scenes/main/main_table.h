@@ -53,5 +53,9 @@ void BuildBoard(MainTable& table);
 void BuildSeats(MainTable& table);
 // The result screen and its popup under `table.root`.
 void BuildResult(MainTable& table);
+// Wires the exit button: while a match runs (OnWinner::isGameRunning) a press first asks "Leave the
+// match?" in the popup `LeaveConfirm` (Panel/LeaveButton runs `leave`, Panel/StayButton closes it);
+// otherwise the press runs `leave` at once.
+void WireLeave(MainTable& table, std::function<void()> leave);
 
 }  // namespace ludo

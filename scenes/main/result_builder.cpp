@@ -9,7 +9,10 @@
 #include "engine/ui/text.h"
 #include "scenes/common/widgets.h"
 #include "scenes/main/main_table.h"
+#include "scenes/main/result_look.h"
 #include "scenes/main/vertical_stack.h"
+#include "art/badge_art.h"
+#include "scenes/common/art_paint.h"
 
 namespace ludo {
 namespace {
@@ -33,6 +36,10 @@ GameObject* MakeRowTemplate(GameObject* list) {
   background->color = Color::Rgb(235, 230, 220);
   background->raycastTarget = false;
 
+  GameObject* badge = GameObject::Create("Badge", row);
+  badge->transform().Place({0.5f, 0.5f}, {56, 56}, {-140, 0});
+  badge->AddComponent<Image>()->raycastTarget = false;
+
   GameObject* swatch = GameObject::Create("Color", row);
   swatch->transform().Place({0.5f, 0.5f}, {40, 40}, {-200, 0});
   auto* swatch_image = swatch->AddComponent<Image>();
@@ -40,6 +47,8 @@ GameObject* MakeRowTemplate(GameObject* list) {
 
   auto* item = row->AddComponent<WinnerItemList>();
   item->winPlaceText = RowLabel(row, "Place", -140, 60, TextAlign::kCenter);
+  item->winPlaceText->bold = true;
+  item->winPlaceText->color = Color::White();
   item->usernameText = RowLabel(row, "Name", 40, 280, TextAlign::kLeft);
   item->winnerText = RowLabel(row, "Winner", 200, 60, TextAlign::kCenter);
   item->tokenColorImage = swatch_image;
@@ -59,6 +68,17 @@ void BuildResult(MainTable& table) {
   auto* dim = popup->AddComponent<Image>();
   dim->color = {0, 0, 0, 0.6f};  // catches presses: the board beneath is closed
 
+  std::vector<ParticleEffect*> effects;
+  for (int k = 0; k < 2; ++k) {
+    GameObject* object = GameObject::Create("Confetti" + std::to_string(k), popup);
+    object->transform().Place({k == 0 ? 0.1f : 0.9f, 0.12f}, {40, 40});
+    auto* effect = object->AddComponent<ParticleEffect>();
+    effect->burstCount = 90;
+    effect->colors = Gradient({{Color::Rgb(255, 215, 0), 0}, {Color::Rgb(220, 40, 40), 0.5f}, {Color::Rgb(30, 110, 220), 1}},
+                              {{1, 0}, {1, 1}});
+    effects.push_back(effect);
+  }
+  // The confetti bursts behind the panel, so it never hides the title or the list.
   GameObject* panel = MakePanel(popup, "Panel", {0.5f, 0.5f}, {600, 560});
   MakeLabel(panel, "Title", "Game Over", {0.5f, 0.1f}, {560, 70}, 48, Color::Rgb(40, 40, 60))->bold = true;
 
@@ -66,18 +86,19 @@ void BuildResult(MainTable& table) {
   list->transform().Place({0.5f, 0.48f}, {520, 300});
   list->AddComponent<VerticalStack>();
   GameObject* row = MakeRowTemplate(list);
+  GameObject* rest = GameObject::Create("Unfinished", panel);
+  rest->transform().Place({0.5f, 0.48f}, {520, 300});
+  rest->AddComponent<VerticalStack>();
 
   Button* menu = MakeButton(panel, "MenuButton", "Menu", {0.5f, 0.88f}, {300, 90});
 
-  std::vector<ParticleEffect*> effects;
-  for (int k = 0; k < 2; ++k) {
-    GameObject* object = GameObject::Create("Confetti" + std::to_string(k), popup);
-    object->transform().Place({k == 0 ? 0.25f : 0.75f, 0.3f}, {40, 40});
-    auto* effect = object->AddComponent<ParticleEffect>();
-    effect->burstCount = 90;
-    effect->colors = Gradient({{Color::Rgb(255, 215, 0), 0}, {Color::Rgb(220, 40, 40), 0.5f}, {Color::Rgb(30, 110, 220), 1}},
-                              {{1, 0}, {1, 1}});
-    effects.push_back(effect);
+  auto* look = result->AddComponent<ResultLook>();
+  look->popup = popup;
+  look->list = &list->transform();
+  look->rowTemplate = row;
+  look->rest = rest;
+  for (int place = 1; place <= 4; ++place) {
+    look->badges[static_cast<std::size_t>(place - 1)] = art::RankBadge(ArtPixels(56), place);
   }
   popup->SetActive(false);
 

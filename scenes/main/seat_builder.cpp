@@ -8,7 +8,12 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "art/avatar_art.h"
+#include "art/badge_art.h"
+#include "client/match/user_data.h"
+#include "scenes/common/art_paint.h"
 #include "scenes/main/dice_faces.h"
+#include "scenes/main/seat_look.h"
 #include "scenes/main/main_table.h"
 
 namespace ludo {
@@ -28,7 +33,28 @@ Image* AddImage(GameObject* object, Image::Shape shape, Color color, bool raycas
   return image;
 }
 
-void BuildSeat(MainTable& table, GameObject* seats, int index, const std::shared_ptr<const RgbaImage>& default_face) {
+// The pictures every panel shares: the dice's faces, idle dice and tumbling frames.
+struct DiceArt {
+  std::shared_ptr<const RgbaImage> idle;
+  std::vector<std::shared_ptr<const RgbaImage>> faces;
+  std::vector<std::vector<std::shared_ptr<const RgbaImage>>> tumble;
+};
+
+// The avatar a seat shows: the member's own (picked at registration) on the member's colour, a
+// neutral figure on computer seats, and the other looks in turn for the other people at the table.
+int AvatarFor(TokenColor color, int index) {
+  const int member = UserData::avatar >= 1 && UserData::avatar <= 4 ? UserData::avatar : 1;
+  if (color == UserData::tokenColor) return member;
+  if (UserData::isCom) return 0;
+  return (member + index) % 4 + 1;
+}
+
+constexpr float kAvatarUnits = 84;
+constexpr float kRingUnits = 120;
+constexpr float kRingThickness = 14;
+
+void BuildSeat(MainTable& table, GameObject* seats, int index, const DiceArt& art) {
+  const auto& default_face = art.idle;
   const TokenColor color = B::SeatColor(index);
   const Color tint = SeatColor(color);
   const bool dice_left = index == 1 || index == 2;  // the dice sits on the board's outer side
@@ -38,18 +64,33 @@ void BuildSeat(MainTable& table, GameObject* seats, int index, const std::shared
 
   GameObject* panel = GameObject::Create("Panel", seat_object);
   panel->transform().Stretch();
-  auto* background = AddImage(panel, Image::Shape::kRoundedRect, Color::Lerp(tint, Color::Black(), 0.55f));
-  background->cornerRadius = 24;
+  // Drawn once as a picture: a copied picture costs a fraction of a filled rounded shape per frame.
+  auto* background = AddImage(panel, Image::Shape::kRoundedRect, Color::White());
+  background->sprite = art::PanelPicture(ArtPixels(kPanelSize.x), ArtPixels(kPanelSize.y), static_cast<float>(ArtPixels(24)),
+                                         ToPaint(Color::Lerp(tint, Color::Black(), 0.55f)));
 
   const float avatar_x = dice_left ? 95 : -95;
+  GameObject* pulse = GameObject::Create("TurnPulse", panel);
+  pulse->transform().Place({0.5f, 0.42f}, {kRingUnits + 36, kRingUnits + 36}, {avatar_x, 0});
+  auto* glow = AddImage(pulse, Image::Shape::kRect, Color::White());
+  glow->sprite = art::Glow(ArtPixels(kRingUnits + 36), ToPaint(Color::Lerp(tint, Color::White(), 0.35f)));
+  pulse->SetActive(false);
+
+  GameObject* track = GameObject::Create("TurnTrack", panel);
+  track->transform().Place({0.5f, 0.42f}, {kRingUnits, kRingUnits}, {avatar_x, 0});
+  Image* track_ring = AddImage(track, Image::Shape::kRing, {0, 0, 0, 0.45f});
+  track_ring->ringThickness = kRingThickness;
+  track->SetActive(false);
+
   GameObject* avatar = GameObject::Create("Avatar", panel);
-  avatar->transform().Place({0.5f, 0.42f}, {84, 84}, {avatar_x, 0});
-  AddImage(avatar, Image::Shape::kCircle, tint);
+  avatar->transform().Place({0.5f, 0.42f}, {kAvatarUnits, kAvatarUnits}, {avatar_x, 0});
+  AddImage(avatar, Image::Shape::kCircle, Color::White())->sprite =
+      art::AvatarPortrait(ArtPixels(kAvatarUnits), AvatarFor(color, index), ToPaint(tint));
 
   GameObject* ring = GameObject::Create("TurnRing", panel);
-  ring->transform().Place({0.5f, 0.42f}, {110, 110}, {avatar_x, 0});
+  ring->transform().Place({0.5f, 0.42f}, {kRingUnits, kRingUnits}, {avatar_x, 0});
   Image* turn_ring = AddImage(ring, Image::Shape::kRing, tint);
-  turn_ring->ringThickness = 9;
+  turn_ring->ringThickness = kRingThickness;
   turn_ring->fillAmount = 0;
   ring->SetActive(false);
 
@@ -63,7 +104,8 @@ void BuildSeat(MainTable& table, GameObject* seats, int index, const std::shared
   const float dice_x = dice_left ? -70 : 70;
   GameObject* slot = GameObject::Create("DiceSlot", panel);
   slot->transform().Place({0.5f, 0.42f}, {96, 96}, {dice_x, 0});
-  AddImage(slot, Image::Shape::kRoundedRect, Color::Lerp(tint, Color::Black(), 0.35f))->cornerRadius = 18;
+  // Where the dice waits between turns: a faint idle dice, so the place reads as the dice's.
+  AddImage(slot, Image::Shape::kRect, {1, 1, 1, 0.22f})->sprite = default_face;
 
   std::vector<GameObject*> indicators;
   for (int k = 0; k < 2; ++k) {
@@ -81,6 +123,10 @@ void BuildSeat(MainTable& table, GameObject* seats, int index, const std::shared
   face->sprite = default_face;
   auto* dice_button = dice_object->AddComponent<Button>();
   dice_button->interactable = false;
+  GameObject* tumble = GameObject::Create("Tumble", dice_object);
+  tumble->transform().Stretch();
+  Image* tumble_image = AddImage(tumble, Image::Shape::kRect, Color::White());
+  tumble->SetActive(false);
   dice_object->SetActive(false);
 
   PlayerProfile* profile = table.pieces.addPanel(*seat_object);
@@ -91,6 +137,13 @@ void BuildSeat(MainTable& table, GameObject* seats, int index, const std::shared
   profile->dice_ = dice_object;
   profile->defaultDiceImage = default_face;
   profile->dice = panel;
+  auto* look = panel->AddComponent<SeatLook>();
+  look->profile = profile;
+  look->ringTrack = track;
+  look->pulse = pulse;
+  look->tumble = tumble_image;
+  look->tumbleFrames = art.tumble;
+  look->faces = art.faces;
   panel->SetActive(false);  // shown when the seat joins the match
 
   Player* player = table.pieces.addSeat(*seat_object);
@@ -118,8 +171,11 @@ void BuildSeat(MainTable& table, GameObject* seats, int index, const std::shared
 void BuildSeats(MainTable& table) {
   GameObject* seats = GameObject::Create("Seats", table.root);
   seats->transform().Stretch();
-  const auto default_face = MakeDefaultDiceFace();
-  for (int index = 0; index < B::kSeats; ++index) BuildSeat(table, seats, index, default_face);
+  DiceArt art;
+  art.idle = MakeDefaultDiceFace();
+  art.tumble = MakeTumbleFrames(6);
+  for (const DiceSprite& face : MakeDiceFaces()) art.faces.push_back(face.dice);
+  for (int index = 0; index < B::kSeats; ++index) BuildSeat(table, seats, index, art);
 }
 
 }  // namespace ludo

@@ -430,8 +430,11 @@ HttpResponse Api::TableReport(const HttpRequest& req) {
   };
   std::vector<std::string> members, order;
   if (!body.is_object() || !body.contains("table") || !body["table"].is_string() || !body.contains("pool") ||
-      !body["pool"].is_string() || !texts("members", &members) || !texts("order", &order)) {
-    return Text("The body must be {table, pool, members, order} with members and order lists of login ids",
+      !body["pool"].is_string() || !texts("members", &members) || !texts("order", &order) ||
+      !body.contains("state") || !body["state"].is_string() ||
+      (body["state"] != "dealt" && body["state"] != "over")) {
+    return Text("The body must be {table, pool, state (dealt or over), members, order} with members and order "
+                "lists of login ids",
                 http::status::bad_request);
   }
   const std::string table = body["table"].get<std::string>();
@@ -439,6 +442,10 @@ HttpResponse Api::TableReport(const HttpRequest& req) {
     return Text("The table id must have 1 to " + std::to_string(config_.league.text_max) + " bytes", http::status::bad_request);
   }
   int recorded = 0;
+  if (body["state"] == "dealt") {
+    league_.MarkTableDealt(table, members, &recorded);
+    return JsonAnswer(Json{{"marked", recorded}});
+  }
   league_.RecordTable(table, body["pool"].get<std::string>(), members, order, &recorded);
   return JsonAnswer(Json{{"recorded", recorded}});
 }

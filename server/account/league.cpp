@@ -521,10 +521,12 @@ Outcome League::GameBegin(std::int64_t member_id, std::string* pool) {
     const Plan* plan = config_.league.FindPlan(rows[0].Int(1));
     *pool = plan ? plan->pool : rows[0].Text(2);
     tx.LockMember(member_id);
-    // One open match per member: a begin while one is open starts that one afresh.
-    if (auto open = OpenMatch(tx, member_id)) {
-      tx.Exec("UPDATE games SET pool = $1, start_date = $2 WHERE id = $3", {*pool, NowText(), *open});
-    } else {
+    // One open match per member: a begin while one is open starts that one afresh, unless it is a
+    // table the game server dealt (its result is the game server's to report).
+    auto open = OpenMatch(tx, member_id);
+    bool restarted = open && tx.Exec("UPDATE games SET pool = $1, start_date = $2 WHERE id = $3 AND tableno = ''",
+                                     {*pool, NowText(), *open}).affected == 1;
+    if (!restarted) {
       tx.Exec("INSERT INTO games (member_id, pool, start_date, status) VALUES ($1, $2, $3, 'Started')",
               {member_id, *pool, NowText()});
     }
@@ -547,6 +549,10 @@ Outcome League::GameResult(std::int64_t member_id, bool winner, const std::strin
       return;
     }
     if (auto open = OpenMatch(tx, member_id)) {
+      if (!tx.Exec("SELECT id FROM games WHERE id = $1 AND tableno <> ''", {*open}).rows.empty()) {
+        result = Refuse("Sorry, the result of an online table is recorded by the game server");
+        return;
+      }
       tx.Exec("UPDATE games SET end_date = $1, status = $2, tableno = $3 WHERE id = $4 AND end_date = ''",
               {NowText(), status, tableno, *open});
       result = recorded;
@@ -563,6 +569,24 @@ Outcome League::GameResult(std::int64_t member_id, bool winner, const std::strin
   return result;
 }
 
+void League::MarkTableDealt(const std::string& table, const std::vector<std::string>& members, int* marked) {
+  *marked = 0;
+  store_.Run(TxKind::kWrite, [&](Tx& tx) {
+    int written = 0;
+    for (const std::string& login_id : members) {
+      auto member = tx.Exec("SELECT id FROM members WHERE login_id = $1", {login_id}).rows;
+      if (member.empty()) continue;
+      std::int64_t id = member[0].Int(0);
+      tx.LockMember(id);
+      auto open = OpenMatch(tx, id);
+      if (open && tx.Exec("UPDATE games SET tableno = $1 WHERE id = $2 AND tableno = ''", {table, *open}).affected == 1) {
+        ++written;
+      }
+    }
+    *marked = written;
+  });
+}
+
 void League::RecordTable(const std::string& table, const std::string& pool, const std::vector<std::string>& members,
                          const std::vector<std::string>& order, int* recorded) {
   *recorded = 0;
@@ -574,11 +598,15 @@ void League::RecordTable(const std::string& table, const std::string& pool, cons
       if (member.empty()) continue;
       std::int64_t id = member[0].Int(0);
       tx.LockMember(id);
-      if (!tx.Exec("SELECT id FROM games WHERE member_id = $1 AND tableno = $2", {id, table}).rows.empty()) continue;
+      if (!tx.Exec("SELECT id FROM games WHERE member_id = $1 AND tableno = $2 AND end_date <> ''", {id, table})
+               .rows.empty()) {
+        continue;  // recorded already
+      }
       std::string status = !order.empty() && order.front() == login_id ? "Winner" : "Loser";
-      auto open = tx.Exec("SELECT id FROM games WHERE member_id = $1 AND end_date = '' ORDER BY id DESC LIMIT 1", {id}).rows;
-      if (!open.empty()) {
-        tx.Exec("UPDATE games SET end_date = $1, status = $2, tableno = $3 WHERE id = $4", {now, status, table, open[0].Int(0)});
+      // The match the dealt notice marked with this table; without one, an entry of its own.
+      auto dealt = tx.Exec("SELECT id FROM games WHERE member_id = $1 AND tableno = $2 AND end_date = ''", {id, table}).rows;
+      if (!dealt.empty()) {
+        tx.Exec("UPDATE games SET end_date = $1, status = $2 WHERE id = $3", {now, status, dealt[0].Int(0)});
       } else {
         tx.Exec("INSERT INTO games (member_id, pool, start_date, end_date, status, tableno) VALUES ($1, $2, $3, $3, $4, $5)",
                 {id, pool, now, status, table});

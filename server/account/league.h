@@ -111,10 +111,14 @@ class League {
   // closed, or open longer than match_open_seconds) is refused, as is a table number that does not
   // begin with the member's login id.
   Outcome GameResult(std::int64_t member_id, bool winner, const std::string& tableno);
+  // The game server dealt `table` to `members`: each one's open match is marked with it (`marked`
+  // gets how many). From then on that match's result comes only from RecordTable; the member's own
+  // Game_Result for it is refused, and a new begin opens a new match.
+  void MarkTableDealt(const std::string& table, const std::vector<std::string>& members, int* marked);
   // Records an online table the game server reports: the first of `order` won, the other members
-  // lost, each in its game history with `table` as the table number (the game begun last is closed,
-  // or a new entry made). Members already recorded for `table` and unknown login ids are skipped;
-  // `recorded` gets the number of entries written.
+  // lost, each in its game history with `table` as the table number (the match marked by the dealt
+  // notice is closed, or a new entry made). Members already recorded for `table` and unknown login
+  // ids are skipped; `recorded` gets the number of entries written.
   void RecordTable(const std::string& table, const std::string& pool, const std::vector<std::string>& members,
                    const std::vector<std::string>& order, int* recorded);
 

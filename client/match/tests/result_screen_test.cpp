@@ -83,6 +83,14 @@ TEST_F(ResultScreenTest, LeavingARunningMatchIsReportedAsALossThroughTheAccountH
     win = isWinner;
   };
   ASSERT_TRUE(GameObject::Find("Main/TopBar/ExitButton")->GetComponent<Button>()->Click());
+  EXPECT_EQ(reported, "") << "a running match asks first";
+  GameObject* confirm = GameObject::Find("Main/LeaveConfirm");
+  ASSERT_TRUE(confirm && confirm->activeSelf());
+  ASSERT_TRUE(GameObject::Find("Main/LeaveConfirm/Panel/StayButton")->GetComponent<Button>()->Click());
+  EXPECT_FALSE(confirm->activeSelf());
+  EXPECT_EQ(reported, "") << "staying reports nothing";
+  ASSERT_TRUE(GameObject::Find("Main/TopBar/ExitButton")->GetComponent<Button>()->Click());
+  ASSERT_TRUE(GameObject::Find("Main/LeaveConfirm/Panel/LeaveButton")->GetComponent<Button>()->Click());
   EXPECT_EQ(reported, "me");
   EXPECT_FALSE(win);
   EXPECT_FALSE(rt.runtime().scenes().pending().has_value()) << "the report returns to the lobby after its answer";

@@ -280,6 +280,11 @@ class LudoExtension final : public game::Extension {
       e.wait_timer = 0;
       for (const TableMember& m : e.table.members()) SendWait(e, 0, m.name);
       spdlog::info("table {}: dealt in pool '{}' to {} members", id, e.table.pool(), e.table.seats());
+      if (reporter_) {
+        TableReport dealt{"dealt", id, e.table.pool(), {}, {}};
+        for (const TableMember& m : e.table.members()) dealt.members.push_back(m.name);
+        reporter_->Report(std::move(dealt));
+      }
       e.gather_timer = api_->StartTimer(seconds(settings_.grace_seconds), [this, id] {
         WithTable(id, [](TableEntry& t) {
           t.gather_timer = 0;
@@ -492,7 +497,7 @@ class LudoExtension final : public game::Extension {
     reveal.PutText("serverSeed", e.table.RevealedServerSeed());
     reveal.PutTextArray("seeds", e.table.RevealedSeeds());
     api_->SendToRoom(e.room, "FairDiceReveal", reveal);
-    TableReport report{e.table.id(), e.table.pool(), {}, order};
+    TableReport report{"over", e.table.id(), e.table.pool(), {}, order};
     for (const TableMember& m : e.table.members()) report.members.push_back(m.name);
     spdlog::info("table {}: over; winner {}", e.table.id(), order.empty() ? "(none)" : order.front());
     if (reporter_) reporter_->Report(std::move(report));

@@ -17,7 +17,7 @@ namespace http = beast::http;
 namespace net = boost::asio;
 
 std::string TableReportJson(const TableReport& r) {
-  return nlohmann::json{{"table", r.table}, {"pool", r.pool}, {"members", r.members}, {"order", r.order}}.dump();
+  return nlohmann::json{{"table", r.table}, {"pool", r.pool}, {"state", r.state}, {"members", r.members}, {"order", r.order}}.dump();
 }
 
 bool HttpTableReporter::ParseUrl(const std::string& url, std::string* host, std::string* port, std::string* prefix) {
@@ -79,7 +79,7 @@ void HttpTableReporter::Run() {
       int status = valid_ ? Send(body) : 0;
       lock.lock();
       if (status >= 200 && status < 300) {
-        spdlog::info("table {}: reported to the account server", report.table);
+        spdlog::info("table {}: reported to the account server ({})", report.table, report.state);
         done = true;
       } else if (status >= 400 && status < 500) {
         spdlog::error("table {}: the account server refused the report ({})", report.table, status);

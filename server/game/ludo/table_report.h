@@ -15,13 +15,14 @@
 namespace ludo::online {
 
 struct TableReport {
+  std::string state = "over";        // "dealt" (the table filled) or "over" (the finishing order)
   std::string table;                 // the table id (its room name)
   std::string pool;
   std::vector<std::string> members;  // in seat order
   std::vector<std::string> order;    // the finishing order, the winner first
 };
 
-// {"table": ..., "pool": ..., "members": [...], "order": [...]}
+// {"table": ..., "pool": ..., "state": ..., "members": [...], "order": [...]}
 std::string TableReportJson(const TableReport& report);
 
 class TableReporter {

@@ -43,8 +43,14 @@ struct LocalMatchTest : ::testing::Test {
     return client.Output();
   }
 
-  // The places and names of the result rows in a dump, in order.
-  static std::vector<std::string> Rows(const std::string& dump) {
+  // The places and names of the finishers' result rows in a dump, in order (the list before the
+  // popup's "Unfinished" list of the seats that did not finish).
+  static std::vector<std::string> Rows(const std::string& dump) { return AllRows(dump.substr(0, dump.find("Unfinished"))); }
+  static std::vector<std::string> Unfinished(const std::string& dump) {
+    const std::size_t at = dump.find("Unfinished");
+    return at == std::string::npos ? std::vector<std::string>{} : AllRows(dump.substr(at));
+  }
+  static std::vector<std::string> AllRows(const std::string& dump) {
     std::vector<std::string> rows;
     std::regex row("Place \"([0-9]+)\"\\s+Name \"([^\"]+)\"");
     for (auto it = std::sregex_iterator(dump.begin(), dump.end(), row); it != std::sregex_iterator(); ++it) {
@@ -84,6 +90,10 @@ TEST_F(LocalMatchTest, FourSeatsAgainstTheComputerEndWithThreePlaces) {
   std::vector<std::string> rows = Rows(output);
   ASSERT_EQ(rows.size(), 3u) << output;
   for (int i = 0; i < 3; ++i) EXPECT_EQ(rows[i].substr(0, 2), std::to_string(i + 1) + " ") << rows[i];
+  // The seat that did not finish is listed last, fourth.
+  std::vector<std::string> rest = Unfinished(output);
+  ASSERT_EQ(rest.size(), 1u) << output;
+  EXPECT_EQ(rest[0].substr(0, 2), "4 ");
   // The member plays yellow; the three others are computer seats named by their seat.
   EXPECT_NE(output.find("Name \"" + server.rootId() + "\""), std::string::npos) << "the member's seat panel";
   for (const std::string& row : rows) {
@@ -101,6 +111,10 @@ TEST_F(LocalMatchTest, TwoSeatPassAndPlayByClicksEndsWithAWinner) {
   std::vector<std::string> rows = Rows(output);
   ASSERT_EQ(rows.size(), 1u) << output;
   EXPECT_EQ(rows[0].substr(0, 2), "1 ");
+  std::vector<std::string> rest = Unfinished(output);
+  ASSERT_EQ(rest.size(), 1u) << output;
+  EXPECT_EQ(rest[0].substr(0, 2), "2 ") << "the other seat listed second";
+  EXPECT_NE(rest[0], rows[0]);
   // Two people share the device: no computer seat takes part.
   EXPECT_EQ(rows[0].find("COM"), std::string::npos) << rows[0];
   ExpectResultPopup(Load(shot));

@@ -545,8 +545,10 @@ TEST_P(AccountE2E, MatchBeginGivesATicketAndTheTableReportRecordsOnlineResults) 
             TicketStatus::kWrongMember);
   L().Post("/api/AccountAPI/Game_Begin?username=" + b, tb);
 
-  std::string report = R"({"table":"table-00aa11bb22cc","pool":"Silver","members":[")" + a + R"(",")" + b +
-                       R"("],"order":[")" + b + R"(",")" + a + R"("]})";
+  std::string report = R"({"table":"table-00aa11bb22cc","pool":"Silver","state":"over","members":[")" + a +
+                       R"(",")" + b + R"("],"order":[")" + b + R"(",")" + a + R"("]})";
+  std::string dealt = R"({"table":"table-00aa11bb22cc","pool":"Silver","state":"dealt","members":[")" + a +
+                      R"(",")" + b + R"("],"order":[]})";
   auto post = [&](const std::string& secret, const std::string& body) {
     std::vector<std::pair<std::string, std::string>> headers = {{"Content-Type", "application/json"}};
     if (!secret.empty()) headers.emplace_back("ReportSecret", secret);
@@ -559,6 +561,11 @@ TEST_P(AccountE2E, MatchBeginGivesATicketAndTheTableReportRecordsOnlineResults) 
     EXPECT_EQ(post(League::kReportSecret, bad).status, 400) << bad;
   }
   EXPECT_EQ(L().Count("SELECT COUNT(*) FROM games WHERE end_date <> ''"), 0);
+  // Once the game server has dealt the table, the members' own result reports cannot close it.
+  EXPECT_EQ(post(League::kReportSecret, dealt).Json()["marked"], 2);
+  json claim = L().Post("/api/AccountAPI/Game_Result?username=" + a + "&status=1&Gamestatus=Winner&tableno=" + a, ta).Json();
+  EXPECT_EQ(claim["message"], "Sorry, the result of an online table is recorded by the game server");
+  EXPECT_EQ(post(League::kReportSecret, R"({"table":"t","pool":"p","state":"later","members":[],"order":[]})").status, 400);
   auto first = post(League::kReportSecret, report);
   ASSERT_EQ(first.status, 200) << first.body;
   EXPECT_EQ(first.Json()["recorded"], 2);

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -44,10 +45,14 @@ struct Reports {
   std::condition_variable arrived;
   std::vector<TableReport> list;
 
-  TableReport WaitForOne() {
+  // The first report of a finished table ("over"); a dealt table's notice comes before it.
+  TableReport WaitForOver() {
     std::unique_lock lock(mutex);
-    EXPECT_TRUE(arrived.wait_for(lock, 15s, [&] { return !list.empty(); })) << "no table report";
-    return list.empty() ? TableReport{} : list.front();
+    auto over = [&] {
+      return std::find_if(list.begin(), list.end(), [](const TableReport& r) { return r.state == "over"; });
+    };
+    EXPECT_TRUE(arrived.wait_for(lock, 15s, [&] { return over() != list.end(); })) << "no table report";
+    return over() == list.end() ? TableReport{} : *over();
   }
 };
 
@@ -352,7 +357,13 @@ TEST_F(LudoZone, ThreeMissedTurnsLoseAndTheTableIsReported) {
   ann.Next(K::kExtensionResponse, Cmd("winner"));
   ASSERT_TRUE(cid.client.JoinRoom(table, "", -1, true));
   EXPECT_EQ(cid.Next(K::kRoomJoinError).error_message, "room " + table + " is closed");
-  TableReport report = reports_->WaitForOne();
+  TableReport report = reports_->WaitForOver();
+  {
+    std::lock_guard lock(reports_->mutex);
+    ASSERT_FALSE(reports_->list.empty());
+    EXPECT_EQ(reports_->list.front().state, "dealt");  // the table was announced when it filled
+    EXPECT_EQ(reports_->list.front().members, (std::vector<std::string>{"ann", "bob"}));
+  }
   EXPECT_EQ(report.table, table);
   EXPECT_EQ(report.pool, "Starter");
   EXPECT_EQ(report.members, (std::vector<std::string>{"ann", "bob"}));
@@ -388,7 +399,7 @@ TEST_F(LudoZone, ALostConnectionKeepsTheSeatForTheGraceTime) {
   server_->Advance(20s);
   auto winner = bob_again.Next(K::kExtensionResponse, Cmd("winner"));
   EXPECT_EQ(winner.params.GetTextArray("winnerName"), (std::vector<std::string>{"bob", "ann"}));
-  EXPECT_EQ(reports_->WaitForOne().order, (std::vector<std::string>{"bob", "ann"}));
+  EXPECT_EQ(reports_->WaitForOver().order, (std::vector<std::string>{"bob", "ann"}));
   (void)room;
 }
 
@@ -406,7 +417,7 @@ TEST_F(LudoZone, AFaultInOneTableClosesOnlyThatTable) {
   Throw(cid, other);
   EXPECT_EQ(NextDice(dee), "cid:4");
   std::lock_guard lock(reports_->mutex);
-  EXPECT_TRUE(reports_->list.empty());  // a closed table has no result
+  for (const TableReport& r : reports_->list) EXPECT_EQ(r.state, "dealt") << r.table;  // a closed table has no result
 }
 
 // The zone as a real server runs it: every throw derived from the committed seed and the members'
