@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -12,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/image_codec.h"
+#include "platform/stb/stb_image_codec.h"
 #include "tests/e2e/online/online_league.h"
 
 namespace ludo::testing {
@@ -32,6 +37,15 @@ std::vector<std::string> ResultRows(const std::string& output) {
 // The end of a client's output, where a failed step says what it expected.
 std::string Tail(const std::string& output) {
   return output.size() > 30000 ? output.substr(output.size() - 30000) : output;
+}
+
+RgbaImage LoadPng(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  RgbaImage image;
+  std::string error;
+  EXPECT_TRUE(NewStbImageCodec()->Decode(bytes, &image, &error)) << error;
+  return image;
 }
 
 // Waits for every client; each must have run its script to the end.
@@ -70,14 +84,24 @@ void PlayOneTable(int seats) {
     members.push_back(league.MakeMember("Player" + std::to_string(i)));
     ASSERT_FALSE(members.back().empty());
   }
+  const std::string shot = league.folder() + "/result.png";
   for (int i = 0; i < seats; ++i) {
     tags.push_back("m" + std::to_string(i));
     clients.push_back(league.StartClient(
         tags.back(), JoinOnlineTable(members[static_cast<std::size_t>(i)], league.password(), seats) +
                          "wait-scene Multiplayer 30\n" + PlayUntilResult("Multiplayer") +
+                         (i == 0 ? "screenshot " + shot + "\n" : std::string()) +
                          "click Multiplayer/ResultPopup/Panel/MenuButton\nwait-scene Lobby 10\n"));
   }
   ExpectAllFinished(league, clients, tags);
+  // The popup's light panel stands over the dimmed board, as after a match on the device.
+  RgbaImage image = LoadPng(shot);
+  ASSERT_EQ(image.width, 720);
+  ASSERT_EQ(image.height, 1280);
+  const std::uint8_t* mid = &image.pixels[(static_cast<std::size_t>(760) * 720 + 150) * 4];
+  EXPECT_GT(mid[0], 200);
+  EXPECT_GT(mid[1], 200);
+  if (const char* keep = std::getenv("LUDO_E2E_KEEP_SHOT")) std::filesystem::copy_file(shot, keep, std::filesystem::copy_options::overwrite_existing);
 
   // Every member's popup lists the server's finishing order: the same rows on every device.
   const std::vector<std::string> rows = ResultRows(league.ClientOutput(tags[0]));
