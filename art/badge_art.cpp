@@ -1,5 +1,7 @@
 #include "art/badge_art.h"
 
+#include <algorithm>
+
 #include "art/canvas.h"
 
 namespace ludo::art {
@@ -52,6 +54,30 @@ std::shared_ptr<const RgbaImage> Glow(int pixels, Paint color) {
   c.Circle(0.5, 0.5, 0.5);
   cairo_fill(cr);
   cairo_pattern_destroy(glow);
+  return c.Finish();
+}
+
+}  // namespace ludo::art
+
+namespace ludo::art {
+
+std::shared_ptr<const RgbaImage> PanelPicture(int pixels_wide, int pixels_high, float radius, Paint fill) {
+  Canvas c(pixels_wide, pixels_high);
+  cairo_t* cr = c.cr();
+  const double w = 1, h = static_cast<double>(pixels_high) / std::max(pixels_wide, 1);
+  const double r = radius / std::max(pixels_wide, 1), rim = 2.0 / std::max(pixels_wide, 1);
+  c.RoundedRect(0, 0, w, h, r);
+  cairo_pattern_t* shade = cairo_pattern_create_linear(0, 0, 0, h);
+  const Paint top = fill.Lighter(0.12f), bottom = fill.Darker(0.12f);
+  cairo_pattern_add_color_stop_rgb(shade, 0, top.r, top.g, top.b);
+  cairo_pattern_add_color_stop_rgb(shade, 1, bottom.r, bottom.g, bottom.b);
+  cairo_set_source(cr, shade);
+  cairo_pattern_destroy(shade);
+  cairo_fill(cr);
+  c.RoundedRect(rim / 2, rim / 2, w - rim, h - rim, r);
+  c.Set({1, 1, 1, 0.18f});
+  cairo_set_line_width(cr, rim);
+  cairo_stroke(cr);
   return c.Finish();
 }
 

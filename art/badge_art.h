@@ -16,3 +16,9 @@ std::shared_ptr<const RgbaImage> RankBadge(int pixels, int place);
 std::shared_ptr<const RgbaImage> Glow(int pixels, Paint color);
 
 }  // namespace ludo::art
+
+namespace ludo::art {
+// A panel: a rounded rectangle `pixels_wide` x `pixels_high` in `fill`, lighter at the top, with a
+// thin light rim; corners of `radius` pixels.
+std::shared_ptr<const RgbaImage> PanelPicture(int pixels_wide, int pixels_high, float radius, Paint fill);
+}  // namespace ludo::art

@@ -31,6 +31,29 @@ export LUDO_GAME_ACCOUNT_BASE_URL="http://127.0.0.1:$ACCOUNT_PORT"
 STORE="sqlite:$STATE/league.db"
 "$BIN/ludo-account-admin" --store "$STORE" seed-demo --out "$STATE/credentials.txt" >/dev/null
 
+# Demo members who play online tables by themselves (ludo-client headless, paced like a person), so a
+# newcomer's Play Online is seated at once: one waits at a two-seat table, three at a four-seat
+# table, all in the first plan's pool (the demo member's). Made once, active, with one generated
+# password; LUDO_DEMO_BOTS=0 starts none.
+DEMO_BOTS="${LUDO_DEMO_BOTS:-4}"
+if [ "$DEMO_BOTS" -gt 0 ] && [ ! -s "$STATE/demo-bots.txt" ]; then
+  if [ ! -s "$STATE/demo_bot_password" ]; then
+    (set +o pipefail; umask 077; LC_ALL=C tr -dc 'a-zA-Z0-9' </dev/urandom 2>/dev/null | head -c 20 >"$STATE/demo_bot_password")
+  fi
+  : >"$STATE/demo-bots.txt.new"
+  for i in 1 2 3 4; do
+    id="$("$BIN/ludo-account-admin" --store "$STORE" create-root --name "Demo Bot $i" \
+      --password-file "$STATE/demo_bot_password" | tail -n 1)"
+    "$BIN/ludo-account-admin" --store "$STORE" transfer-pins --to "$id" --plan 1 --count 1 \
+      --remark "Demo table member" >/dev/null
+    "$BIN/ludo-account-admin" --store "$STORE" activate --member "$id" >/dev/null
+    echo "$id" >>"$STATE/demo-bots.txt.new"
+  done
+  mv "$STATE/demo-bots.txt.new" "$STATE/demo-bots.txt"
+fi
+# The demo's tables wait ten minutes for a newcomer before handing their members to computer seats.
+export LUDO_GAME_ZONE_LUDOGAME_PLAYCOM_AFTER_SECONDS="${LUDO_GAME_ZONE_LUDOGAME_PLAYCOM_AFTER_SECONDS:-600}"
+
 pids=()
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
@@ -77,6 +100,59 @@ cat <<TXT
 TXT
 sed 's/^/    /' "$STATE/credentials.txt"
 echo
+
+# The demo members' script: log in once, then press whatever a player at an online table may press,
+# over and over (Play Online, the table size, Play, the dice, the movable tokens, the result's menu).
+# A member whose client ends (its session expired, a step failed) is started again.
+start_demo_member() {
+  local id="$1" size="$2" tag="$3"
+  local drive="$STATE/$tag.drive"
+  {
+    echo "wait-scene Login 10"
+    echo "type Login/LoginPanel/UserId $id"
+    echo "type Login/LoginPanel/Password $(cat "$STATE/demo_bot_password")"
+    echo "click Login/LoginPanel/LoginButton"
+    echo "wait-scene Lobby 20"
+    echo "repeat 100000000"
+    echo "try-click Lobby/PlayOnlineButton"
+    echo "try-click TableSetup/Panel/Sizes/${size}Button"
+    echo "try-click TableSetup/Panel/SaveButton"
+    for scene in Multiplayer MultiplayerBot; do
+      echo "try-click $scene/Seats/*/Panel/Dice"
+      echo "try-click $scene/Board/Squares/*/*"
+      echo "try-click $scene/Board/Bases/*/*/*"
+      echo "try-click $scene/Board/Bases/*/*"
+    done
+    echo "try-click Multiplayer/ResultPopup/Panel/MenuButton"
+    echo "advance 0.5"
+    echo "end"
+  } >"$drive"
+  chmod 600 "$drive"
+  (
+    child=""
+    trap '[ -n "$child" ] && kill "$child" 2>/dev/null; exit 0' TERM INT
+    while true; do
+      XDG_CONFIG_HOME="$STATE/$tag-config" "$BIN/ludo-client" --headless --realtime --drive "$drive" \
+        --account-url "http://127.0.0.1:$ACCOUNT_PORT" --demo-account-url "http://127.0.0.1:$ACCOUNT_PORT" \
+        --secret-file "$STATE/api_secret" --game-host 127.0.0.1 --game-port "$GAME_PORT" >>"$STATE/$tag.log" 2>&1 &
+      child=$!
+      wait "$child" || true
+      child=""
+      sleep 2
+    done
+  ) &
+  pids+=($!)
+}
+if [ "$DEMO_BOTS" -gt 0 ] && [ -s "$STATE/demo-bots.txt" ]; then
+  n=0
+  while read -r id && [ "$n" -lt "$DEMO_BOTS" ]; do
+    n=$((n + 1))
+    start_demo_member "$id" "$([ "$n" = 1 ] && echo Two || echo Four)" "demo-member-$n"
+  done <"$STATE/demo-bots.txt"
+  echo "  $n demo members are waiting at online tables in the demo member's pool (logs: $STATE/demo-member-*.log):"
+  echo "    Play Online with 2 players seats you with one of them, with 4 players with three of them."
+  echo
+fi
 
 # The activation screen's payment button opens the server's own activation page.
 LUDO_CLIENT_ACTIVATION_PAYMENT_URL="${LUDO_CLIENT_ACTIVATION_PAYMENT_URL:-http://127.0.0.1:$ACCOUNT_PORT/activate}" \

@@ -21,7 +21,10 @@ void Player_Multiplayer::CheckPlayerPoint(bool isIn) {
   Debug::Log("username : " + UserData::username);
   if (!playableToken) return;
   const int square = playableToken->currentWaypointNum;
-  if (SFSGame::LoadPlayerTurn.playerName == UserData::username) {
+  // The member's own seat only moves on the member's own turn, so its move is the one this device
+  // decides. A replayed move of another seat may end after the next turn has been dealt to this
+  // member: deciding it here would end this member's turn for a move that was not its own.
+  if (username() == UserData::username && SFSGame::LoadPlayerTurn.playerName == UserData::username) {
     SFSEventHandler::CheckPlayerOnSamePoint(this, square, isIn);
   } else {
     SFSEventHandler::OnOtherAtSamePoint(this, square, isIn);
@@ -64,6 +67,7 @@ void Tokens_Multiplayer::OnUserVariableUpdated(const RealtimeUser& user_, const 
   if (!move) return;  // not a move, or a malformed one (the controller logs it)
   if (!player || player->username() != move->user) return;
   MoveotherToken(move->token);
+  if (move->token == tokenValue) SFSEventHandler::OnReplayStarted(player);
   if (PlayerProfile* panel = player->profile) {
     for (GameObject* indicator : panel->turnindicator) {
       if (indicator && indicator->activeSelf()) indicator->SetActive(false);

@@ -3,7 +3,8 @@
 //
 //  - Waypoints_Multiplayer: a square of the online board; nothing added.
 //  - Player_Multiplayer: a moving token hangs under the online controller's move layer; the end of
-//    a move goes to the owner's rules (this device holds the turn) or to the capture animation only.
+//    a move goes to the owner's rules (the member's own seat, on the member's turn) or, for a
+//    replayed move of another seat, to the capture animation only.
 //  - Tokens_Multiplayer: a click on the turn owner's device broadcasts the move ("Token", "user")
 //    before making it, so the game server hears of the move before the turn's end that the move
 //    leads to; other devices replay the broadcasts of the turn seat they receive.

@@ -1,6 +1,8 @@
 #include "client/online/online_play.h"
 
+#include "client/match/common_data.h"
 #include "client/match/on_winner.h"
+#include "client/match/player.h"
 #include "client/online/game_commands.h"
 #include "client/online/online_table_setup.h"
 #include "client/online/sfs_event_handler.h"
@@ -40,13 +42,24 @@ void InstallOnlinePlay() {
 }
 
 void OnlineResultLink::OnEnable() {
+  listed_ = false;
   win_ = SFSEventHandler::OnPlayerWin.Add([this](std::string name, int place, TokenColor color) {
-    if (screen) screen->OnPlayerWin(name, place, color);
+    // The server may end the table before this device has finished showing the last move; its
+    // list is the result, and a finish seen here afterwards adds nothing to it.
+    if (screen && !listed_) screen->OnPlayerWin(name, place, color);
   });
   list_ = SFSGame::onWinner.Add([this] {
-    if (screen) {
-      screen->OnSFSWin(SFSGame::LoadWinData.username, SFSGame::LoadWinData.winnerCount, SFSGame::LoadWinData.colorIndex);
+    listed_ = true;
+    if (!screen) return;
+    // The server names colours of its own board; a player seated on this device is shown in the
+    // colour this device gave it.
+    std::vector<int> colors = SFSGame::LoadWinData.colorIndex;
+    for (std::size_t i = 0; i < colors.size() && i < SFSGame::LoadWinData.username.size(); ++i) {
+      SFSEventHandler::LoadPlayer* slot =
+          SFSEventHandler::instance_ ? SFSEventHandler::instance_->SlotOf(SFSGame::LoadWinData.username[i]) : nullptr;
+      if (slot && CommonData::instance) colors[i] = CommonData::instance->getColorIndex(slot->player->color_);
     }
+    screen->OnSFSWin(SFSGame::LoadWinData.username, SFSGame::LoadWinData.winnerCount, colors);
   });
 }
 

@@ -14,7 +14,8 @@ class OnWinner;
 void InstallOnlinePlay();
 
 // Connects a match scene's result screen to the online controller's finishers and to the game
-// server's final winner list while it is enabled.
+// server's final winner list while it is enabled. Once the server's list has come, it is the
+// result: finishes this device raises later are not added to it.
 class OnlineResultLink : public Component {
  public:
   OnWinner* screen = nullptr;
@@ -25,6 +26,7 @@ class OnlineResultLink : public Component {
 
  private:
   EventToken win_ = 0, list_ = 0;
+  bool listed_ = false;
 };
 
 }  // namespace ludo

@@ -1,6 +1,7 @@
 #include "client/online/player_profile_multiplayer.h"
 
 #include "client/match/player.h"
+#include "client/match/tokens.h"
 #include "client/online/game_commands.h"
 #include "client/online/sfs_event_handler.h"
 #include "client/online/sfs_game.h"
@@ -59,7 +60,12 @@ Routine PlayerProfile_Multiplayer::DiceAnim(int number, bool check) {
   }
   ShowDiceFace(SFSGame::GetSprite(number));
   anim_ = {};
-  if (check) CheckToken(number);
+  if (!check) co_return;
+  CheckToken(number);
+  // Only a token the value can move stays pressable, so a press always moves something.
+  if (player) {
+    for (Tokens* token : player->tokens) token->MakeInteractable(token->canPlay);
+  }
 }
 
 }  // namespace ludo

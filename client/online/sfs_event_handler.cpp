@@ -35,7 +35,15 @@ void SetDiceInteractable(Player* seat, bool interactable) {
   if (seat->profile && seat->profile->diceButton) seat->profile->diceButton->interactable = interactable;
 }
 
-bool Finished(const Player* seat) { return seat->totalHomeCount > 3; }
+// All four tokens have run their path: known as soon as the last move starts, even while a replayed
+// walk still shows it.
+bool Finished(const Player* seat) {
+  if (seat->tokens.empty()) return false;
+  for (const Tokens* token : seat->tokens) {
+    if (!token->wayPoints.empty()) return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -223,6 +231,9 @@ std::optional<SFSEventHandler::Capture> SFSEventHandler::FindCapture(Player* tur
       Capture found;
       found.points = token->ResetPosition();
       found.token = token;
+      // The token is back in its base at once; the walk back only shows it. So the captured seat's
+      // next move is judged from its base even while the walk is still showing.
+      token->ResetToken();
       capture = std::move(found);
       break;
     }
@@ -263,8 +274,17 @@ void SFSEventHandler::Decide(Player* turnPlayer, int currentWayPointIndex, bool 
   }
 }
 
+void SFSEventHandler::OnReplayStarted(Player* seat) {
+  if (!instance_ || !seat || !seat->playableToken || !seat->IsWalking()) return;
+  if (std::optional<Capture> capture = instance_->FindCapture(seat, seat->playableToken->currentWaypointNum)) {
+    instance_->StartRoutine(instance_->Anim(std::move(*capture), seat, false), "Anim");
+  }
+}
+
 void SFSEventHandler::OnOtherAtSamePoint(Player* turnPlayer, int currentWayPointIndex, bool) {
   if (!instance_ || !turnPlayer) return;
+  // A replayed walk's capture was made when it started; this finds one only for a move without a
+  // walk (a token brought onto the board).
   if (std::optional<Capture> capture = instance_->FindCapture(turnPlayer, currentWayPointIndex)) {
     instance_->StartRoutine(instance_->Anim(std::move(*capture), turnPlayer, false), "Anim");
   }
@@ -279,7 +299,7 @@ Routine SFSEventHandler::Anim(Capture capture, Player* turnPlayer, bool isRestar
     co_await WaitSeconds{kCaptureStepSeconds};
   }
   if (posAnim) posAnim->Stop();
-  capture.token->ResetToken();
+  if (!capture.points.empty()) token.SetPosition(capture.points.front()->position());
   turnPlayer->OnResetOnTurn();
   if (isRestart) RestartTurn();
 }
@@ -294,17 +314,18 @@ void SFSEventHandler::OnResetToken(Tokens* playerToken) {
 
 void SFSEventHandler::OnLoadLobby() {
   const auto failed = [](const std::string& error) { Debug::Log("error : " + error); };
-  SFS::LeaveRoom(
-      SFS::currentRoom(),
-      [failed] {
-        SFS::SwitchZone(
-            kLeftZone,
-            [] {
-              if (Runtime* runtime = Runtime::Current()) runtime->scenes().LoadScene(SceneNames::kLobby);
-            },
-            failed);
-      },
-      failed);
+  const auto switchZone = [failed] {
+    SFS::SwitchZone(
+        kLeftZone,
+        [] {
+          if (Runtime* runtime = Runtime::Current()) runtime->scenes().LoadScene(SceneNames::kLobby);
+        },
+        failed);
+  };
+  // A table whose room could not be joined (it ended before this member came in) has no room to
+  // leave; the way out is still open.
+  if (!SFS::currentRoom()) return switchZone();
+  SFS::LeaveRoom(SFS::currentRoom(), switchZone, failed);
 }
 
 }  // namespace ludo

@@ -52,6 +52,10 @@ class SFSEventHandler : public Component {
   static void CheckPlayerOnSamePoint(Player* turnPlayer, int currentWayPointIndex, bool isIn);
   // End of a move on any other device: only the capture is shown.
   static void OnOtherAtSamePoint(Player* turnPlayer, int currentWayPointIndex, bool isIn);
+  // A replayed move of another seat has started walking: what it captures goes back to its base
+  // now (its walk back starts with it), so this device's next move is judged on the board the
+  // server has, however late the replayed walk ends.
+  static void OnReplayStarted(Player* seat);
   // "turnOver" = true, one variable.
   static void ShifTurn();
   // "RestartTurn" = true, one variable.

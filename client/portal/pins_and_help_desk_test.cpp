@@ -115,6 +115,18 @@ TEST_F(PinsTest, OnlyTheSecondOfTwoQuickPressesIsShownAndHidingDropsTheReply) {
   EXPECT_EQ(bed.http.Outstanding(), 0) << "a hidden screen's button does nothing";
 }
 
+TEST_F(PinsTest, ARefusedSessionTokenOnGenerationGoesBackToLoginWithoutTheApiErrorToast) {
+  ShowWithBalance(FakeHttpClient::Answer(200, R"({"netbalance":"900.00"})"));
+  bed.runtime.runtime().scenes().Register("Login", [](Scene&) { GameObject::Create("Login"); });
+  SessionToken::Set("expired-token");
+  count->SetText("1");
+  bed.http.QueueAnswer(FakeHttpClient::Answer(401, "The session token is unknown or expired"));
+  generate->Click();
+  bed.runtime.Step(3);
+  EXPECT_EQ(bed.SceneName(), "Login");
+  EXPECT_FALSE(SessionToken::Has());
+}
+
 TEST(ActivateIdTest, ProceedOpensThePaymentPageOnlyWhileShown) {
   AccountTestBed bed;
   FakeUrlOpener opener;

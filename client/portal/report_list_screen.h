@@ -37,7 +37,7 @@
 #include "client/account/transfer.h"
 #include "client/match/user_data.h"
 #include "client/portal/portal_requests.h"
-#include "client/portal/row_list.h"
+#include "client/portal/list_rules.h"
 #include "client/shell/no_record_found.h"
 #include "engine/debug.h"
 #include "engine/game_object.h"

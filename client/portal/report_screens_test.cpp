@@ -283,14 +283,7 @@ TEST_F(ReportScreensTest, AThousandEntriesBecomeAThousandRows) {
   EXPECT_EQ(parts.Cells(999)[1], "M999");
 }
 
-}  // namespace
-}  // namespace ludo
-
-namespace ludo {
-namespace {
-
-// A refused session token takes the member back to "Login" from every list and from pin generation,
-// and the screen itself shows nothing for it.
+// A refused session token takes the member back to "Login", and the list shows nothing for it.
 TEST_F(ReportScreensTest, ARefusedSessionTokenGoesBackToLoginInsteadOfTheNotice) {
   bed.runtime.runtime().scenes().Register("Login", [](Scene&) { GameObject::Create("Login"); });
   auto& parts = *MakeListScreen<GameDetails, GameDetailItemList>(root(), "List");
@@ -299,6 +292,7 @@ TEST_F(ReportScreensTest, ARefusedSessionTokenGoesBackToLoginInsteadOfTheNotice)
   bed.runtime.Step(3);
   EXPECT_EQ(bed.SceneName(), "Login");
   EXPECT_FALSE(SessionToken::Has());
+  EXPECT_FALSE(bed.NoticeShown());
 }
 
 }  // namespace

@@ -34,7 +34,11 @@ SDL_Texture* ImageTextureCache::Get(const std::shared_ptr<const RgbaImage>& imag
     SDL_DestroyTexture(texture);
     return nullptr;
   }
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  // A picture with no transparent pixel is copied rather than blended (the same result, and far
+  // cheaper in SDL's software renderer); a tint with alpha below one still blends (see DrawImage).
+  bool opaque = true;
+  for (std::size_t i = 3; opaque && i < image->pixels.size(); i += 4) opaque = image->pixels[i] == 255;
+  SDL_SetTextureBlendMode(texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   if (entries_.size() >= capacity_) EvictLeastRecent();
   entries_.emplace(image.get(), Entry{image, texture, clock_});

@@ -83,10 +83,21 @@ void SdlRenderer::BeginFrame(Color clear) {
   SDL_FRect canvas{0, 0, kCanvasWidth, kCanvasHeight};
   SDL_RenderFillRectF(renderer_, &canvas);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  opaque_fill_ = false;
+}
+
+// Opaque fills are copied, not blended: the same pixels, and SDL's software renderer blends every
+// pixel of a blended fill even at full alpha (a full-screen fill costs about 20 times as much).
+void SdlRenderer::UseBlendFor(Color color) {
+  const bool opaque = color.a >= 1.0f;
+  if (opaque == opaque_fill_) return;
+  opaque_fill_ = opaque;
+  SDL_SetRenderDrawBlendMode(renderer_, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderer::FillRect(const Rect& rect, Color color) {
   if (!(rect.width > 0) || !(rect.height > 0)) return;
+  UseBlendFor(color);
   SetDrawColor(renderer_, color);
   SDL_FRect r{rect.x, rect.y, rect.width, rect.height};
   SDL_RenderFillRectF(renderer_, &r);
@@ -110,6 +121,7 @@ void SdlRenderer::FillTriangle(Vec2 a, Vec2 b, Vec2 c, Color color) {
 
 void SdlRenderer::FillMesh(const ShapeMesh& mesh, Color color) {
   if (mesh.indices.empty()) return;
+  UseBlendFor(color);
   SDL_Color sdl_color = ToSdl(color);
   std::vector<SDL_Vertex> vertices;
   vertices.reserve(mesh.points.size());
@@ -124,7 +136,13 @@ void SdlRenderer::DrawImage(const std::shared_ptr<const RgbaImage>& image, const
   if (texture == nullptr) return;
   SetModulation(texture, tint);
   SDL_FRect dst{rect.x, rect.y, rect.width, rect.height};
+  // An opaque picture is copied (ImageTextureCache); faded by its tint, it has to blend after all.
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  SDL_GetTextureBlendMode(texture, &mode);
+  const bool fade = mode == SDL_BLENDMODE_NONE && tint.a < 1.0f;
+  if (fade) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+  if (fade) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
 }
 
 void SdlRenderer::DrawText(std::string_view text, const Rect& rect, float size, Color color, TextAlign align,

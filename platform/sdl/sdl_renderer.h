@@ -71,6 +71,7 @@ class SdlRenderer final : public Renderer {
  private:
   SdlRenderer(SDL_Renderer* renderer, std::unique_ptr<FontCache> fonts);
   void FillMesh(const ShapeMesh& mesh, Color color);
+  void UseBlendFor(Color color);
 
   SDL_Renderer* renderer_;
   // Declared in dependency order: textures go before the fonts, fonts before SDL_ttf stops.
@@ -79,6 +80,7 @@ class SdlRenderer final : public Renderer {
   std::unique_ptr<TextTextureCache> texts_;
   float pixels_per_unit_ = 1;
   bool frame_ready_ = false;
+  bool opaque_fill_ = false;  // the draw blend mode is NONE (opaque fills) rather than BLEND
 };
 
 }  // namespace ludo

@@ -1,9 +1,9 @@
 #include "scenes/main/board_graphic.h"
 
-
+#include "art/board_marks.h"
+#include "art/sketch.h"
 #include "client/match/board_layout.h"
 #include "client/match/seat_colors.h"
-#include "art/board_marks.h"
 #include "engine/transform.h"
 #include "scenes/common/art_paint.h"
 
@@ -18,12 +18,6 @@ const Color kStar = Color::Rgb(120, 120, 130);
 
 Color Light(Color c) { return Color::Lerp(c, Color::White(), 0.55f); }
 
-void Square(Renderer& r, const Rect& board, float cell, B::Cell at, Color fill) {
-  const Rect outer{board.x + at.col * cell, board.y + at.row * cell, cell, cell};
-  r.FillRect(outer, kLine);
-  r.FillRect({outer.x + 1, outer.y + 1, outer.width - 2, outer.height - 2}, fill);
-}
-
 // The way from the last track square of a seat's path into its home column.
 art::Direction IntoHome(int seat) {
   const B::Cell from = B::TrackCell(B::SeatPath(seat)[B::kPathSquares - B::kHomeSquares - 1].index);
@@ -33,66 +27,74 @@ art::Direction IntoHome(int seat) {
   return to.row > from.row ? art::Direction::kDown : art::Direction::kUp;
 }
 
-}  // namespace
+// The whole board, `size` units square, drawn once into a picture of `pixels`.
+std::shared_ptr<const RgbaImage> DrawBoard(int pixels, float size) {
+  art::Sketch s(pixels, pixels, size);
+  const float cell = size / B::kCells;
+  auto square = [&](B::Cell at, Color fill) {
+    const float x = static_cast<float>(at.col) * cell, y = static_cast<float>(at.row) * cell;
+    s.Rect(x, y, cell, cell, ToPaint(kLine));
+    s.Rect(x + 1, y + 1, cell - 2, cell - 2, ToPaint(fill));
+  };
+  const int mark_pixels = ArtPixels(cell);
+  auto mark = [&](B::Cell at, const std::shared_ptr<const RgbaImage>& picture, float fraction) {
+    const Vec2 c = B::CellCentre(at);
+    const float side = cell * fraction;
+    s.Picture(picture.get(), c.x * cell - side / 2, c.y * cell - side / 2, side, side);
+  };
 
-const BoardGraphic::Marks& BoardGraphic::MarksFor(float cell) const {
-  const int pixels = ArtPixels(cell);
-  if (marks_.pixels == pixels) return marks_;
-  marks_.pixels = pixels;
-  marks_.star = art::SafeStar(pixels, ToPaint(kStar), ToPaint(Color::Rgb(80, 80, 92)));
-  marks_.entryStar = art::SafeStar(pixels, art::Paint{1, 1, 1, 0.95f}, art::Paint{0, 0, 0, 0.35f});
-  for (int seat = 0; seat < B::kSeats; ++seat) {
-    marks_.arrows[static_cast<std::size_t>(seat)] = art::Arrow(pixels, IntoHome(seat), ToPaint(SeatColor(B::SeatColor(seat))));
-  }
-  return marks_;
-}
-
-void BoardGraphic::Draw(Renderer& r) const {
-  const Rect board = transform().WorldRect();
-  const float cell = board.width / B::kCells;
-  auto at = [&](Vec2 cells) { return Vec2{board.x + cells.x * cell, board.y + cells.y * cell}; };
-  r.FillRect(board, kLine);
-  r.FillRect({board.x + 2, board.y + 2, board.width - 4, board.height - 4}, Color::White());
-
+  s.Rect(0, 0, size, size, ToPaint(kLine));
+  s.Rect(2, 2, size - 4, size - 4, ToPaint(Color::White()));
   for (int seat = 0; seat < B::kSeats; ++seat) {
     const Color color = SeatColor(B::SeatColor(seat));
     const B::Cell corner = B::BaseCorner(seat);
-    const Rect base{board.x + corner.col * cell, board.y + corner.row * cell, 6 * cell, 6 * cell};
-    r.FillRect(base, color);
-    r.FillRoundedRect({base.x + cell, base.y + cell, 4 * cell, 4 * cell}, cell * 0.4f, Color::White());
+    const float bx = static_cast<float>(corner.col) * cell, by = static_cast<float>(corner.row) * cell;
+    s.Rect(bx, by, 6 * cell, 6 * cell, ToPaint(color));
+    s.RoundedRect(bx + cell, by + cell, 4 * cell, 4 * cell, cell * 0.4f, ToPaint(Color::White()));
     for (int slot = 0; slot < B::kTokensPerSeat; ++slot) {
-      r.FillCircle(at(B::BaseSlotCentre(seat, slot)), cell * 0.55f, Light(color));
+      const Vec2 c = B::BaseSlotCentre(seat, slot);
+      s.Circle(c.x * cell, c.y * cell, cell * 0.55f, ToPaint(Light(color)));
     }
-    for (int j = 0; j + 1 < B::kHomeSquares; ++j) Square(r, board, cell, B::HomeCell(seat, j), color);
+    for (int j = 0; j + 1 < B::kHomeSquares; ++j) square(B::HomeCell(seat, j), color);
   }
 
-  const Marks& marks = MarksFor(cell);
-  auto mark = [&](B::Cell where, const std::shared_ptr<const RgbaImage>& picture, float fraction) {
-    const Vec2 c = at(B::CellCentre(where));
-    const float side = cell * fraction;
-    r.DrawImage(picture, {c.x - side / 2, c.y - side / 2, side, side}, Color::White());
-  };
+  const auto star = art::SafeStar(mark_pixels, ToPaint(kStar), ToPaint(Color::Rgb(80, 80, 92)));
+  const auto entry_star = art::SafeStar(mark_pixels, art::Paint{1, 1, 1, 0.95f}, art::Paint{0, 0, 0, 0.35f});
   for (int i = 0; i < B::kTrackSquares; ++i) {
     const bool entry = i % B::kSeatSpacing == 0;
-    Square(r, board, cell, B::TrackCell(i), entry ? SeatColor(B::SeatColor(i / B::kSeatSpacing)) : kSquare);
+    square(B::TrackCell(i), entry ? SeatColor(B::SeatColor(i / B::kSeatSpacing)) : kSquare);
     if (entry) {
-      mark(B::TrackCell(i), marks.entryStar, 0.9f);
+      mark(B::TrackCell(i), entry_star, 0.9f);
     } else if (B::IsStar(i)) {
-      mark(B::TrackCell(i), marks.star, 0.9f);
+      mark(B::TrackCell(i), star, 0.9f);
     }
   }
   for (int seat = 0; seat < B::kSeats; ++seat) {
     const int last_track = B::SeatPath(seat)[B::kPathSquares - B::kHomeSquares - 1].index;
-    mark(B::TrackCell(last_track), marks.arrows[static_cast<std::size_t>(seat)], 0.8f);
+    mark(B::TrackCell(last_track), art::Arrow(mark_pixels, IntoHome(seat), ToPaint(SeatColor(B::SeatColor(seat)))), 0.8f);
   }
 
   // The centre: one triangle per seat, pointing in from the side its home column arrives from.
-  const Vec2 centre = at({7.5f, 7.5f});
-  const Vec2 tl = at({6, 6}), tr = at({9, 6}), br = at({9, 9}), bl = at({6, 9});
-  r.FillTriangle(tl, bl, centre, SeatColor(B::SeatColor(0)));
-  r.FillTriangle(tl, tr, centre, SeatColor(B::SeatColor(1)));
-  r.FillTriangle(tr, br, centre, SeatColor(B::SeatColor(2)));
-  r.FillTriangle(bl, br, centre, SeatColor(B::SeatColor(3)));
+  const float c = 7.5f * cell, lo = 6 * cell, hi = 9 * cell;
+  auto tint = [](int seat) { return ToPaint(SeatColor(B::SeatColor(seat))); };
+  s.Triangle(lo, lo, lo, hi, c, c, tint(0));
+  s.Triangle(lo, lo, hi, lo, c, c, tint(1));
+  s.Triangle(hi, lo, hi, hi, c, c, tint(2));
+  s.Triangle(lo, hi, hi, hi, c, c, tint(3));
+  return s.Finish();
+}
+
+}  // namespace
+
+void BoardGraphic::Draw(Renderer& r) const {
+  const Rect board = transform().WorldRect();
+  if (!(board.width > 0)) return;
+  const int pixels = ArtPixels(board.width);
+  if (!picture_ || pixels_ != pixels) {
+    picture_ = DrawBoard(pixels, board.width);
+    pixels_ = pixels;
+  }
+  r.DrawImage(picture_, board, Color::White());
 }
 
 }  // namespace ludo

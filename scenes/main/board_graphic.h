@@ -1,11 +1,11 @@
 // BoardGraphic: draws the whole cross-shaped board in its object's rectangle: the four coloured
 // bases with their slots, the 52 track squares (entry squares in their seat's colour; a star marks
 // each of the eight safe squares), the four home columns with an arrow pointing into each, and the
-// centre triangles. The marks are pictures drawn by code on the first frame at the board's size. One draw call list per frame; the
+// centre triangles. All of it is drawn once into one picture at the board's pixel size (on the first
+// frame, and again if that size changes) and copied each frame. One draw call list per frame; the
 // squares themselves are plain objects carrying a Waypoint.
 #pragma once
 
-#include <array>
 #include <memory>
 
 #include "base/rgba_image.h"
@@ -19,13 +19,9 @@ class BoardGraphic : public Graphic {
   void Draw(Renderer& renderer) const override;
 
  private:
-  struct Marks {
-    int pixels = 0;  // the cell size they were drawn for
-    std::shared_ptr<const RgbaImage> star, entryStar;
-    std::array<std::shared_ptr<const RgbaImage>, 4> arrows;  // one per seat, in its colour
-  };
-  const Marks& MarksFor(float cell) const;
-  mutable Marks marks_;
+  // The board drawn once at its size in pixels (anti-aliased, by art/), then copied every frame.
+  mutable std::shared_ptr<const RgbaImage> picture_;
+  mutable int pixels_ = 0;
 };
 
 }  // namespace ludo

@@ -64,8 +64,10 @@ void BuildSeat(MainTable& table, GameObject* seats, int index, const DiceArt& ar
 
   GameObject* panel = GameObject::Create("Panel", seat_object);
   panel->transform().Stretch();
-  auto* background = AddImage(panel, Image::Shape::kRoundedRect, Color::Lerp(tint, Color::Black(), 0.55f));
-  background->cornerRadius = 24;
+  // Drawn once as a picture: a copied picture costs a fraction of a filled rounded shape per frame.
+  auto* background = AddImage(panel, Image::Shape::kRoundedRect, Color::White());
+  background->sprite = art::PanelPicture(ArtPixels(kPanelSize.x), ArtPixels(kPanelSize.y), static_cast<float>(ArtPixels(24)),
+                                         ToPaint(Color::Lerp(tint, Color::Black(), 0.55f)));
 
   const float avatar_x = dice_left ? 95 : -95;
   GameObject* pulse = GameObject::Create("TurnPulse", panel);

@@ -10,11 +10,11 @@ namespace ludo::account {
 namespace {
 
 TEST(WorkerPool, AFullQueueRefusesAtOnceAndQueuedTasksRunLater) {
-  WorkerPool pool(1, 2);
-  std::promise<void> release;
+  std::promise<void> release, last;
   std::shared_future<void> gate = release.get_future().share();
   std::latch started(1);
   std::atomic<int> ran{0};
+  WorkerPool pool(1, 2);  // declared last: its workers are joined before what they use goes
   ASSERT_TRUE(pool.TrySubmit([&] {
     started.count_down();
     gate.wait();
@@ -25,7 +25,6 @@ TEST(WorkerPool, AFullQueueRefusesAtOnceAndQueuedTasksRunLater) {
   EXPECT_TRUE(pool.TrySubmit([&] { ++ran; }));
   EXPECT_FALSE(pool.TrySubmit([&] { ++ran; })) << "two wait already";
   EXPECT_EQ(pool.Queued(), 2u);
-  std::promise<void> last;
   release.set_value();
   // Once the queue drains, submissions are taken again.
   while (!pool.TrySubmit([&] { last.set_value(); })) {
@@ -56,9 +55,28 @@ TEST(WorkerPool, ShutdownDropsQueuedTasksAndRefusesNewOnes) {
   EXPECT_FALSE(pool->TrySubmit([] {}));
 }
 
+TEST(WorkerPool, DelayedTasksNeverTakeThePlacesOfDueOnes) {
+  std::promise<void> release;
+  std::shared_future<void> gate = release.get_future().share();
+  std::latch started(1);
+  WorkerPool pool(1, 2);  // declared last: its workers are joined before what they use goes
+  ASSERT_TRUE(pool.TrySubmit([&] {
+    started.count_down();
+    gate.wait();
+  }));
+  started.wait();
+  EXPECT_TRUE(pool.TrySubmit([] {}, std::chrono::hours(1)));
+  EXPECT_TRUE(pool.TrySubmit([] {}, std::chrono::hours(1)));
+  EXPECT_FALSE(pool.TrySubmit([] {}, std::chrono::hours(1))) << "two wait for their time already";
+  EXPECT_TRUE(pool.TrySubmit([] {})) << "due work has places of its own";
+  EXPECT_TRUE(pool.TrySubmit([] {}));
+  EXPECT_FALSE(pool.TrySubmit([] {}));
+  release.set_value();
+}
+
 TEST(WorkerPool, ADueTaskIsNotHeldUpByADelayedOne) {
-  WorkerPool pool(1, 8);
   std::promise<void> quick;
+  WorkerPool pool(1, 8);
   ASSERT_TRUE(pool.TrySubmit([] {}, std::chrono::hours(1)));
   ASSERT_TRUE(pool.TrySubmit([&] { quick.set_value(); }));
   EXPECT_EQ(quick.get_future().wait_for(std::chrono::seconds(30)), std::future_status::ready);

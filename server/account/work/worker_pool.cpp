@@ -1,5 +1,7 @@
 #include "server/account/work/worker_pool.h"
 
+#include <iterator>
+
 namespace ludo::account {
 
 WorkerPool::WorkerPool(int threads, std::size_t queue_limit) : queue_limit_(queue_limit) {
@@ -11,8 +13,15 @@ WorkerPool::~WorkerPool() { Shutdown(); }
 bool WorkerPool::TrySubmit(Task task, std::chrono::milliseconds delay) {
   {
     std::lock_guard lock(mutex_);
-    if (stopping_ || queue_.size() >= queue_limit_) return false;
-    queue_.emplace(Key{Clock::now() + delay, next_seq_++}, std::move(task));
+    if (stopping_) return false;
+    // Tasks that are due and tasks that wait for their time have a limit each, so delayed work (an
+    // address being slowed down) never takes the places of work that may run now.
+    const auto now = Clock::now();
+    const auto due_end = queue_.lower_bound(Key{now, ~std::uint64_t{0}});
+    const auto due = static_cast<std::size_t>(std::distance(queue_.begin(), due_end));
+    const std::size_t waiting = queue_.size() - due;
+    if ((delay.count() > 0 ? waiting : due) >= queue_limit_) return false;
+    queue_.emplace(Key{now + delay, next_seq_++}, std::move(task));
   }
   wake_.notify_one();
   return true;

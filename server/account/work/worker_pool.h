@@ -2,11 +2,12 @@
 //
 // The account server's I/O threads never run slow work themselves (password hashing, store calls):
 // they hand it to a pool and go on reading and writing other connections. TrySubmit never blocks.
-// When the queue already holds `queue_limit` tasks it refuses at once, so the caller can answer
-// "busy" instead of letting work pile up without bound.
+// When the queue already holds `queue_limit` tasks that are due it refuses at once, so the caller
+// can answer "busy" instead of letting work pile up without bound.
 //
 // A task may ask to start no earlier than `delay` from now (used to slow down an address that keeps
-// failing its logins); a delayed task takes a queue place while it waits. Tasks that are due run in
+// failing its logins). Tasks still waiting for their time have a limit of `queue_limit` of their
+// own, so they never take the places of work that may run now. Tasks that are due run in
 // the order they became due, then in the order they were submitted.
 //
 // Shutdown() stops taking tasks, lets the running ones end and destroys the queued ones unrun.
@@ -35,7 +36,8 @@ class WorkerPool {
   WorkerPool(const WorkerPool&) = delete;
   WorkerPool& operator=(const WorkerPool&) = delete;
 
-  // Queues `task`; false (and the task dropped) when the queue is full or the pool is shutting down.
+  // Queues `task`; false (and the task dropped) when its part of the queue (due, or waiting for its
+  // time) is full or the pool is shutting down.
   bool TrySubmit(Task task, std::chrono::milliseconds delay = std::chrono::milliseconds(0));
 
   void Shutdown();

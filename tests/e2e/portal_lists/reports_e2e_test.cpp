@@ -93,3 +93,35 @@ TEST_F(ReportsE2eTest, EveryReportShowsNoneOneAndManyEntriesAsTheServerHasThem) 
 
 }  // namespace
 }  // namespace ludo::e2e
+
+namespace ludo::e2e {
+namespace {
+
+// The direct-member search through its field and button: only the rows whose login id holds the
+// text stay, numbered as they were; an empty search changes nothing.
+TEST_F(ReportsE2eTest, TheDirectMemberSearchKeepsTheMatchingRows) {
+  const std::string member = demo["member_id"], password = demo["member_password"];
+  const ReportCheck* check = nullptr;
+  for (const ReportCheck& c : ReportChecks()) {
+    if (std::string(c.screen) == "DirectMembers") check = &c;
+  }
+  ASSERT_NE(check, nullptr);
+  nlohmann::json entries = Entries(*check, Get(check->path + member, Login(member, password)).Json());
+  ASSERT_GE(entries.size(), 2u);
+  const std::string second = entries[1].value("user_id", "");
+  const std::string list = "Menus/Screens/DirectMembers/List/Content/";
+  RunOptions options;
+  options.realtime = true;
+  ClientRun run = Run(OpenPortal(member, password) + CheckScreenSteps(*check, entries) +
+                          "type Menus/Screens/DirectMembers/Search " + second +
+                          "\nclick Menus/Screens/DirectMembers/SearchButton\n"
+                          "expect-text " + list + "Row0/UserId " + second + "\nexpect-text " + list + "Row0/Index 2\n"
+                          "expect-hidden " + list + "Row1\n"
+                          "type Menus/Screens/DirectMembers/Search \nclick Menus/Screens/DirectMembers/SearchButton\n"
+                          "expect-text " + list + "Row0/UserId " + second + "\n",
+                      options);
+  EXPECT_EQ(run.code, 0) << run.output;
+}
+
+}  // namespace
+}  // namespace ludo::e2e

@@ -97,6 +97,22 @@ std::string FreshPostgresDatabase() {
   return admin.substr(0, slash + 1) + name + (query == std::string::npos ? "" : admin.substr(query));
 }
 
+// Drops the database that FreshPostgresDatabase made for `url`, so that a cluster kept across many
+// test runs does not fill the disk with finished tests' databases.
+void DropPostgresDatabase(const std::string& url) {
+  const auto slash = url.rfind('/');
+  const auto query = url.find('?', slash);
+  const std::string name = url.substr(slash + 1, query == std::string::npos ? std::string::npos : query - slash - 1);
+  if (name.rfind("ludo_e2e_", 0) != 0) return;
+  try {
+    pqxx::connection c(Cluster::Url());
+    pqxx::nontransaction n(c);
+    n.exec("DROP DATABASE IF EXISTS " + c.quote_name(name) + " WITH (FORCE)");
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << "could not drop the test database " << name << ": " << e.what();
+  }
+}
+
 }  // namespace
 
 std::string BackendName(Backend b) { return b == Backend::kSqlite ? "sqlite" : "postgres"; }
@@ -174,6 +190,7 @@ League::~League() {
     if (log.find(report) != std::string::npos) ADD_FAILURE() << "the server reported: " << log;
   }
   direct_.reset();
+  if (backend_ == Backend::kPostgres) DropPostgresDatabase(store_);
   RunProgram({"rm", "-rf", dir_});
   // Each test's database goes with it, so a long-lived cluster does not fill the disk.
   if (backend_ == Backend::kPostgres) {

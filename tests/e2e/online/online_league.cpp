@@ -1,0 +1,145 @@
+#include "tests/e2e/online/online_league.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <chrono>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/curl/curl_http_client.h"
+#include "platform/http_client.h"
+
+namespace ludo::testing {
+namespace {
+
+// One request through the real HTTP client, waited for (at most 20 s).
+HttpResponse Exchange(HttpRequest request) {
+  std::unique_ptr<HttpClient> http = NewCurlHttpClient();
+  const HttpRequestId id = http->Start(std::move(request));
+  for (int i = 0; i < 20000; ++i) {
+    http->Poll();
+    if (auto answer = http->Take(id)) return *answer;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return {};
+}
+
+}  // namespace
+
+OnlineLeague::OnlineLeague(int playcom_after_seconds) : folder_(MakeTempFolder("ludo-online-e2e")) {
+  // The account server makes the two secrets; the game server reads the same files.
+  account_ = std::make_unique<AccountServerProcess>();
+  if (!account_->ok()) {
+    error_ = "account server: " + account_->error();
+    return;
+  }
+  const std::string ticket = account_->ticketSecretFile(), report = account_->reportSecretFile();
+  std::ostringstream settings;
+  settings << "zones = LudoGame, BasicExamples\n"
+           << "zone.LudoGame.extension = ludo\n"
+           << "zone.LudoGame.turn_seconds = 25\n"
+           << "zone.LudoGame.playcom_after_seconds = " << playcom_after_seconds << "\n"
+           << "zone.LudoGame.grace_seconds = 20\n"
+           << "zone.BasicExamples.extension = test\n"
+           // Headless members play as fast as the CPU allows, far above a person's pace.
+           << "requests_per_second = 5000\nrequest_burst = 10000\n"
+           << "zone.BasicExamples.rooms = The Lobby\n"
+           << "ticket_secret_file = " << ticket << "\n"
+           << "report_secret_file = " << report << "\n"
+           << "account_base_url = " << account_->BaseUrl() << "\n"
+           << "log_level = " << (std::getenv("LUDO_E2E_GAME_LOG") ? std::getenv("LUDO_E2E_GAME_LOG") : "warn") << "\n";
+  game_ = std::make_unique<GameServerProcess>(settings.str());
+  if (game_->port() == 0) error_ = "the game server did not start";
+}
+
+OnlineLeague::~OnlineLeague() {
+  game_.reset();
+  account_.reset();
+  std::filesystem::remove_all(folder_);
+}
+
+std::string OnlineLeague::MakeMember(const std::string& name) {
+  std::string out;
+  if (!account_->Admin("create-root --name " + name + " --password-file " + account_->folder() + "/root-password",
+                       &out)) {
+    return "";
+  }
+  std::string id;
+  std::istringstream lines(out);
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty()) id = line;
+  }
+  if (id.empty() || !account_->Admin("transfer-pins --to " + id + " --plan 1 --count 1", nullptr) ||
+      !account_->Admin("activate --member " + id, nullptr)) {
+    return "";
+  }
+  return id;
+}
+
+std::unique_ptr<ChildProcess> OnlineLeague::StartClient(const std::string& tag, const std::string& script) {
+  const std::string file = folder_ + "/" + tag + ".drive";
+  std::ofstream(file) << script;
+  return std::make_unique<ChildProcess>(
+      std::vector<std::string>{BinDir() + "/ludo-client", "--headless", "--drive", file, "--account-url",
+                               account_->BaseUrl(), "--demo-account-url", account_->BaseUrl(), "--secret-file", account_->folder() + "/secret", "--game-host",
+                               "127.0.0.1", "--game-port", std::to_string(gamePort())},
+      std::vector<std::string>{"XDG_CONFIG_HOME=" + folder_ + "/config-" + tag}, folder_ + "/" + tag + ".txt");
+}
+
+std::string OnlineLeague::ClientOutput(const std::string& tag) const {
+  std::ifstream in(folder_ + "/" + tag + ".txt");
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> OnlineLeague::GameStatuses(const std::string& member) {
+  const HttpHeader secret{"SecretKey", account_->secret()};
+  HttpRequest login;
+  login.method = HttpMethod::kPost;
+  login.url = account_->BaseUrl() + "/api/AccountAPI?userid=" + PercentEncodeQueryValue(member) +
+              "&password=" + PercentEncodeQueryValue(password());
+  login.headers = {secret};
+  const HttpResponse logged = Exchange(login);
+  const auto token = nlohmann::json::parse(logged.body, nullptr, false);
+  if (!token.is_object() || !token.contains("token")) return {"no login: " + logged.body};
+  HttpRequest games;
+  games.url = account_->BaseUrl() + "/api/MyTeam/GameDetails?record=1&userid=" + PercentEncodeQueryValue(member);
+  games.headers = {secret, {"Authorization", "Bearer " + token["token"].get<std::string>()}};
+  const HttpResponse answer = Exchange(games);
+  const auto rows = nlohmann::json::parse(answer.body, nullptr, false);
+  std::vector<std::string> statuses;
+  if (!rows.is_object() || !rows.contains("m") || !rows["m"].is_array()) return {"no history: " + answer.body};
+  for (const auto& row : rows["m"]) statuses.push_back(row.value("Status", "?"));
+  return statuses;
+}
+
+std::string JoinOnlineTable(const std::string& member, const std::string& password, int seats) {
+  return "wait-scene Login 6\n"
+         "type Login/LoginPanel/UserId " + member + "\n"
+         "type Login/LoginPanel/Password " + password + "\n"
+         "click Login/LoginPanel/LoginButton\n"
+         "wait-scene Lobby 10\n"
+         "click Lobby/PlayOnlineButton\n"
+         "wait-visible TableSetup/Panel 3\n" +
+         std::string(seats == 2 ? "click TableSetup/Panel/Sizes/TwoButton\n" : "click TableSetup/Panel/Sizes/FourButton\n") +
+         "click TableSetup/Panel/SaveButton\n";
+}
+
+std::string PlayUntilResult(const std::string& scene) {
+  return "repeat 2000000 until-visible " + scene + "/ResultPopup/Panel\n"
+         "try-click " + scene + "/Seats/*/Panel/Dice\n"
+         "advance 0.4\n"
+         "try-click " + scene + "/Board/Squares/*/*\n"
+         "try-click " + scene + "/Board/Bases/*/*/*\n"
+         "try-click " + scene + "/Board/Bases/*/*\n"
+         "advance 0.1\n"
+         "end\n"
+         "expect-visible " + scene + "/ResultPopup/Panel\n"
+         "dump\n";
+}
+
+}  // namespace ludo::testing

@@ -1,0 +1,57 @@
+// OnlineLeague: both real servers for one test, wired as a deployment is: the game server reads the
+// match-ticket and table-report secrets the account server was started with, the game server's
+// "LudoGame" zone runs the Ludo extension and reports finished tables to the account server. Members
+// are made active in the first plan's pool through ludo-account-admin (all with the root's
+// password), and ludo-client runs headless scripts against both servers.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/support/account_server_process.h"
+#include "tests/support/child_process.h"
+#include "tests/support/game_server_process.h"
+
+namespace ludo::testing {
+
+class OnlineLeague {
+ public:
+  // `playcom_after_seconds`: how long a table waits for its seats before the bot-table hand-over.
+  explicit OnlineLeague(int playcom_after_seconds);
+  ~OnlineLeague();
+
+  // Empty when both servers run; else what failed.
+  const std::string& error() const { return error_; }
+  const std::string& folder() const { return folder_; }
+  AccountServerProcess& account() { return *account_; }
+  int gamePort() const { return game_ ? game_->port() : 0; }
+
+  // An active member in the first plan's pool; its login id ("" on failure).
+  std::string MakeMember(const std::string& name);
+  const std::string& password() const { return account_->rootPassword(); }
+
+  // Starts ludo-client headless on `script` (written to a file named after `tag`).
+  std::unique_ptr<ChildProcess> StartClient(const std::string& tag, const std::string& script);
+  std::string ClientOutput(const std::string& tag) const;
+
+  // The member's game history rows as the account API answers them ("Status Pool tableno-less"):
+  // each entry is the row's "Status".
+  std::vector<std::string> GameStatuses(const std::string& member);
+
+ private:
+  std::string folder_;
+  std::string error_;
+  std::unique_ptr<AccountServerProcess> account_;
+  std::unique_ptr<GameServerProcess> game_;
+};
+
+// The steps that log `member` in and press Play Online with a table of `seats`, then wait for the
+// online table.
+std::string JoinOnlineTable(const std::string& member, const std::string& password, int seats);
+// Presses whatever this member may press on `scene` ("Multiplayer" or "MultiplayerBot") until its
+// result popup shows; then dumps the screen.
+std::string PlayUntilResult(const std::string& scene);
+
+}  // namespace ludo::testing
