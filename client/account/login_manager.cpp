@@ -19,6 +19,7 @@
 #include "engine/runtime.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/text.h"
 
 namespace ludo {
 namespace {
@@ -62,6 +63,7 @@ void LoginManager::OnDestroy() {
 }
 
 void LoginManager::OnLogin() {
+  if (guestButton && !guestButton->interactable) return;  // a login is already under way
   const std::string accountId = TextOf(playernameText);
   const std::string password = TextOf(passwordText);
   if (accountId.empty()) return MessageManager::Show("Enter username");
@@ -76,7 +78,39 @@ void LoginManager::StartLogin(std::string accountId, std::string password) {
   StartRoutine(LoginRoutine(std::move(accountId), std::move(password)), "Login");
 }
 
+namespace {
+
+// While a login is under way its button says so and cannot be pressed; the guard puts the button
+// back however the login ends (answer, failure, or the screen going away).
+class LoginBusy {
+ public:
+  explicit LoginBusy(Button* button) : button_(button) {
+    if (!button_) return;
+    button_->interactable = false;
+    if (GameObject* label = button_->gameObject().FindChild("Text")) caption_ = label->GetComponent<Text>();
+    if (caption_) {
+      before_ = caption_->text;
+      caption_->text = "Logging in...";
+    }
+  }
+  ~LoginBusy() {
+    if (!button_) return;
+    button_->interactable = true;
+    if (caption_) caption_->text = before_;
+  }
+  LoginBusy(const LoginBusy&) = delete;
+  LoginBusy& operator=(const LoginBusy&) = delete;
+
+ private:
+  Button* button_;
+  Text* caption_ = nullptr;
+  std::string before_;
+};
+
+}  // namespace
+
 Routine LoginManager::LoginRoutine(std::string accountId, std::string password) {
+  LoginBusy busy(guestButton);
   // The credentials go in a form body, never in the address (which proxies and logs keep).
   HttpRequest request =
       FormPost(GameURL::loginUrl, {{"userid", accountId}, {"password", password}}, GameURL::secretKey, Member::kNone);
@@ -142,6 +176,8 @@ Routine LoginManager::SignUpRoutine(std::string username, std::string password, 
   LoadSignUpData data;
   std::string error;
   if (SuccessAnswer(answer, &data, &error) != SuccessOutcome::kSucceeded) co_return;
+  // The welcome (it holds the new login id) stays readable on the next screen.
+  if (!data.message.empty()) MessageManager::ShowInNextScene(data.message);
   UserData::username = data.Data.userid;
   UserData::userId = data.Data.uid;
   UserData::amount = data.Data.amount;
@@ -167,6 +203,7 @@ void LoginManager::OnDropdownClick(const std::string& value) {
 void LoginManager::OnAvatarSelected(ProfileAvatarItemList* item) {
   if (!instance_ || !item) return;
   instance_->playerProfileSelection = item->avatarId;
+  UserData::avatar = item->avatarId;  // the seat panels and the lobby show it
   OnAvatarSet.Invoke(item->avatarId);
 }
 

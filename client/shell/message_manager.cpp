@@ -61,7 +61,7 @@ void MessageManager::ShowMessage(const std::string& message) {
     if (auto* text = label->GetComponent<Text>()) text->text = message;
   }
   toast->SetActive(true);
-  posAnim = std::make_shared<Interpolate::Position>(toast->transform(), Vec3{0, 0, 0}, Vec3{0, 110, 0}, 1.5f, true);
+  posAnim = std::make_shared<Interpolate::Position>(toast->transform(), Vec3{0, 0, 0}, Vec3{0, 110, 0}, kSlideSeconds, true);
   Delayed::Function([toast] { toast->SetActive(false); }, 3.0f);
 }
 
@@ -70,22 +70,25 @@ MessageManager* MessageManager::CreateIn(GameObject& root) {
   holder->transform().Stretch();
   holder->set_sortingOrder(kToastLayer);  // over every panel and popup the screen opens later
   GameObject* container = GameObject::Create("Toasts", holder);
-  container->transform().Place({0.5f, 0.82f}, {640, 90});
+  // Toasts come to rest in the band at the top of the screen, above the controls of every screen
+  // (the match's top bar and seat panels only touch its edges), so they never hide the button that
+  // caused them.
+  container->transform().Place({0.5f, 0.165f}, {640, 60});
   container->transform().localScale = {1, -1, 1};
 
   GameObject* tmpl = GameObject::Create("ToastTemplate", holder);
   tmpl->SetActive(false);
-  tmpl->transform().Place({0.5f, 0.5f}, {640, 90});
+  tmpl->transform().Place({0.5f, 0.5f}, {640, 60});
   tmpl->transform().localScale = {1, -1, 1};
   auto* box = tmpl->AddComponent<Image>();
   box->shape = Image::Shape::kRoundedRect;
-  box->color = Color::Rgb(30, 30, 30, 230);
+  box->color = Color::Rgb(30, 30, 36);  // opaque: the text never mixes with what lies beneath
   box->raycastTarget = false;
   GameObject* label = GameObject::Create("Text", tmpl);
-  label->transform().Stretch(12);
+  label->transform().Stretch(8);
   auto* text = label->AddComponent<Text>();
   text->color = Color::White();
-  text->fontSize = 28;
+  text->fontSize = 26;
 
   auto* manager = holder->AddComponent<MessageManager>();
   manager->messageObject = tmpl;

@@ -1,5 +1,5 @@
 // MessageManager: toasts. ShowMessage copies the toast template under the container, slides the copy
-// from (0, 0, 0) to (0, 110, 0) over 1.5 s and hides it 3.0 s after the call. Toasts are independent:
+// from (0, 0, 0) to (0, 110, 0) over kSlideSeconds (a quick 0.25 s) and hides it 3.0 s after the call. Toasts are independent:
 // no queue, the newest on top. Hidden toasts stay as inactive children of the container.
 //
 // The container is mirrored vertically (its y scale is -1, the template's too), so a rising local y
@@ -20,6 +20,7 @@ class Position;
 
 class MessageManager : public Component {
  public:
+  static constexpr float kSlideSeconds = 0.25f;  // the slide into place
   GameObject* messageObject = nullptr;  // the template; its first child carries the Text
   GameObject* parent = nullptr;         // the toast container
   std::shared_ptr<Interpolate::Position> posAnim;

@@ -18,13 +18,15 @@ struct ToastTest : ::testing::Test {
   MessageManager* manager = MessageManager::CreateIn(*root);
 };
 
-TEST_F(ToastTest, SlidesForOneAndAHalfSecondsAndHidesAtThree) {
+TEST_F(ToastTest, SlidesInQuicklyAndHidesAtThree) {
   MessageManager::Show("hello");
   ASSERT_EQ(manager->parent->childCount(), 1u);
   GameObject* first = manager->parent->GetChild(0);
   EXPECT_EQ(first->GetChild(0)->GetComponent<Text>()->text, "hello");
   EXPECT_EQ(first->transform().localPosition, (Vec3{0, 0, 0}));
-  rt.Advance(1.0);
+  rt.Advance(0.3);
+  EXPECT_EQ(first->transform().localPosition, (Vec3{0, 110, 0})) << "in place within a third of a second";
+  rt.Advance(0.7);
   MessageManager::Show("second");
   GameObject* second = manager->parent->GetChild(1);
   EXPECT_GT(second->GetSiblingIndex(), first->GetSiblingIndex()) << "the newest is drawn on top";

@@ -11,6 +11,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "scenes/common/widgets.h"
+#include "art/avatar_art.h"
+#include "scenes/common/art_paint.h"
 
 namespace ludo {
 namespace {
@@ -39,7 +41,16 @@ void RegisterLobbyScene(SceneManager& scenes) {
     audio->AddComponent<AudioPlayer>();
 
     MakeLabel(root, "Title", "Ludo League", {0.5f, 0.08f}, {640, 90}, 60)->bold = true;
-    Text* welcome = MakeLabel(root, "Welcome", "", {0.5f, 0.14f}, {640, 50}, 30, Theme::kAccent);
+    // The member's card: the avatar picked at registration beside the greeting with the login id.
+    GameObject* card = MakePanel(root, "Member", {0.5f, 0.165f}, {640, 110}, Color::Rgb(40, 52, 96));
+    GameObject* avatar = GameObject::Create("Avatar", card);
+    avatar->transform().Place({0.1f, 0.5f}, {88, 88});
+    auto* face = avatar->AddComponent<Image>();
+    face->sprite = art::AvatarPortrait(ArtPixels(88), UserData::avatar >= 1 ? UserData::avatar : 1, ToPaint(Theme::kAccent));
+    face->raycastTarget = false;
+    Text* welcome = MakeLabel(root, "Welcome", "", {0.565f, 0.165f}, {500, 50}, 32, Theme::kAccent);
+    welcome->alignment = TextAlign::kLeft;
+    welcome->bold = true;
     welcome->text = UserData::username.empty() ? "Welcome" : "Welcome, " + UserData::username;
 
     GameObject* lobby_object = GameObject::Create("LobbyController", root);

@@ -3,7 +3,9 @@
 #include "client/account/dropdown_item_list.h"
 #include "client/account/login_manager.h"
 #include "client/account/profile_avatar_item_list.h"
+#include "art/board_marks.h"
 #include "engine/game_object.h"
+#include "scenes/common/art_paint.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
@@ -57,18 +59,22 @@ void BuildSponsorQuestion(GameObject* panel, LoginManager* manager) {
   Button* opener = MakeButton(panel, "SponsorQuestionButton", "Do you have a sponsor id?", Row(640),
                               {kRowWidth, 64}, Theme::kAccent);
   opener->onClick.Add([manager] { manager->OnRegisterButtonClick(); });
-  Text* arrow = MakeLabel(&opener->gameObject(), "Arrow", "v", {0.94f, 0.5f}, {40, 40}, 30, Theme::kButtonText);
-  arrow->bold = true;
-  manager->dropDown = &arrow->gameObject();
+  // A drawn drop-down arrow (hidden while the answers are open).
+  GameObject* arrow = GameObject::Create("Arrow", &opener->gameObject());
+  arrow->transform().Place({0.94f, 0.5f}, {34, 34});
+  auto* arrow_image = arrow->AddComponent<Image>();
+  arrow_image->sprite = art::Arrow(ArtPixels(34), art::Direction::kDown, ToPaint(Theme::kButtonText));
+  arrow_image->raycastTarget = false;
+  manager->dropDown = arrow;
 
   manager->newSponserId = MakeField(panel, "SponsorId", "Sponsor id", Row(714), {kRowWidth, 64});
   manager->newSponserId->readOnly = true;
 
-  GameObject* question = MakePanel(panel, "SponsorQuestion", Row(772), {kRowWidth, 190}, Color::Rgb(60, 70, 110));
-  MakeLabel(question, "Prompt", "Do you have a sponsor id?", {0.5f, 0.2f}, {560, 50}, 28);
+  // The answers drop down under the question's button, which already asks it.
+  GameObject* question = MakePanel(panel, "SponsorQuestion", Row(722), {kRowWidth, 110}, Color::Rgb(60, 70, 110));
   const char* answers[] = {"Yes", "No"};
   for (int i = 0; i < 2; ++i) {
-    Button* button = MakeButton(question, answers[i], answers[i], {0.27f + 0.46f * static_cast<float>(i), 0.66f},
+    Button* button = MakeButton(question, answers[i], answers[i], {0.27f + 0.46f * static_cast<float>(i), 0.5f},
                                 {250, 80});
     auto* item = button->gameObject().AddComponent<DropdownItemList>();
     item->value = answers[i];

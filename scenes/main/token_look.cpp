@@ -2,7 +2,11 @@
 
 #include "client/match/token_stack.h"
 #include "client/match/tokens.h"
+#include "engine/frame_time.h"
 #include "engine/game_object.h"
+
+#include <cmath>
+#include <numbers>
 
 namespace ludo {
 
@@ -26,6 +30,15 @@ void TokenLook::Update() {
   }
   const float scale = ScaleFor(sharing);
   body->localScale = {scale, scale, 1};
+  // A walk hops: one arc per square, a square every kSquareSeconds.
+  if (self && self->moving) {
+    walked_ += Time::deltaTime();
+    const float arc = std::abs(std::sin(std::numbers::pi_v<float> * walked_ / kSquareSeconds));
+    body->localPosition.y = -kHopHeight * arc;
+  } else {
+    walked_ = 0;
+    body->localPosition.y = 0;
+  }
 }
 
 }  // namespace ludo

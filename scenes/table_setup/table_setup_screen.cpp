@@ -50,9 +50,13 @@ void MakeSizeButton(GameObject* row, TotalPlayer size, const char* name, const c
   auto* item = button->gameObject().AddComponent<TotalPlayerItemList>();
   item->player_ = size;
   item->button = button;
-  item->indicator = MakeIndicator(&button->gameObject(), {240, 110});
-  item->indicator->GetComponent<Image>()->shape = Image::Shape::kRoundedRect;
-  item->indicator->GetComponent<Image>()->color = {1, 1, 1, 0.35f};
+  // The chosen size turns gold with dark text over the button, so the choice reads at a glance.
+  item->indicator = MakeIndicator(&button->gameObject(), {232, 100});
+  auto* chosen = item->indicator->GetComponent<Image>();
+  chosen->shape = Image::Shape::kRoundedRect;
+  chosen->cornerRadius = 20;
+  chosen->color = Theme::kAccent;
+  MakeLabel(item->indicator, "Text", caption, {0.5f, 0.5f}, {220, 90}, 30, Color::Rgb(40, 30, 10))->bold = true;
 }
 
 }  // namespace

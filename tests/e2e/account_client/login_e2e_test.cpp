@@ -223,8 +223,8 @@ TEST_F(LoginE2eTest, MatchBeginAndResultCarryTheSessionToken) {
   };
   std::optional<std::string> pool;
   MatchBegin::Send(*host, member, [&](const std::string& p) { pool = p; });
-  ASSERT_TRUE(RunUntil([&] { return !toastText().empty(); }));
-  EXPECT_EQ(toastText(), "Sorry, activate your ID to play online");
+  // The registration's welcome toast is carried into this scene first; the refusal follows it.
+  ASSERT_TRUE(RunUntil([&] { return toastText() == "Sorry, activate your ID to play online"; })) << toastText();
   EXPECT_FALSE(pool);
 
   ASSERT_TRUE(server_.Admin("transfer-pins --to " + member + " --plan 1 --count 1", nullptr));

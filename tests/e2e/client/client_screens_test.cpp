@@ -1,5 +1,6 @@
 // The client as a member sees it: the real window under Xvfb, driven by scripts, checked by
 // screenshots; and the headless driver's verdicts.
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -103,6 +104,57 @@ TEST_F(ClientScreensTest, HeadlessScreenshotAndFailingStepExitNonZeroNamingTheSt
   testing::ClientRunResult unknown = Run("fly-to Lobby\n", /*window=*/false);
   EXPECT_NE(unknown.code, 0);
   EXPECT_NE(unknown.output.find("unknown step 'fly-to'"), std::string::npos) << unknown.output;
+}
+
+// Pixels of the picture within `tolerance` of `colour` on every channel.
+int PixelsNear(const RgbaImage& image, Rgb colour, int tolerance = 12) {
+  int count = 0;
+  for (std::size_t i = 0; i + 3 < image.pixels.size(); i += 4) {
+    count += std::abs(image.pixels[i] - colour.r) <= tolerance && std::abs(image.pixels[i + 1] - colour.g) <= tolerance &&
+             std::abs(image.pixels[i + 2] - colour.b) <= tolerance;
+  }
+  return count;
+}
+
+// Every screen around the table, headless, each checked for the parts that make it that screen
+// (LUDO_SHOTS_DIR keeps the pictures for a person to look at).
+TEST_F(ClientScreensTest, TheScreensAroundTheTableShowTheirParts) {
+  const char* names[] = {"splash", "login", "registration", "lobby", "table-setup"};
+  auto shot = [&](const char* name) { return folder + "/" + name + ".png"; };
+  testing::ClientRunResult run = Run(
+      "wait-scene Splash 5\nadvance 0.3\nscreenshot " + shot("splash") + "\nwait-scene Login 6\nadvance 0.3\nscreenshot " +
+          shot("login") + "\nclick Login/LoginPanel/SignUpLink\nadvance 0.3\nscreenshot " + shot("registration") +
+          "\nclick Login/SignUpPanel/LoginLink\n" + LogIn() + "advance 0.3\nscreenshot " + shot("lobby") +
+          "\nclick Lobby/ComputerButton\nwait-visible TableSetup/Panel 3\nclick TableSetup/Panel/Sizes/FourButton\n"
+          "advance 0.3\nscreenshot " + shot("table-setup") + "\n",
+      /*window=*/false);
+  ASSERT_EQ(run.code, 0) << run.output;
+  if (const char* keep = std::getenv("LUDO_SHOTS_DIR")) {
+    for (const char* name : names) {
+      std::filesystem::copy_file(shot(name), std::string(keep) + "/" + name + ".png",
+                                 std::filesystem::copy_options::overwrite_existing);
+    }
+  }
+  const RgbaImage splash = Load(shot("splash")), login = Load(shot("login")), registration = Load(shot("registration")),
+                  lobby = Load(shot("lobby")), setup = Load(shot("table-setup"));
+  for (const RgbaImage* image : {&splash, &login, &registration, &lobby, &setup}) {
+    ASSERT_EQ(image->width, 720);
+    ASSERT_EQ(image->height, 1280);
+  }
+  EXPECT_GT(LightPixels(splash, 0.2f, 0.6f), 1000) << "the splash's title";
+  EXPECT_TRUE(Near(At(login, 0.2f, 0.49f), {46, 125, 50})) << "the login button";
+  EXPECT_NE(login.pixels, registration.pixels) << "the registration form replaced the login panel";
+  // The four avatar faces of the form, each in its own skin colour.
+  for (Rgb skin : {Rgb{241, 194, 125}, Rgb{198, 134, 66}, Rgb{255, 219, 172}, Rgb{141, 85, 36}}) {
+    EXPECT_GT(PixelsNear(registration, skin), 300) << "an avatar face";
+  }
+  // The lobby's member card: the avatar's face (the first look) and the greeting in gold.
+  EXPECT_GT(PixelsNear(lobby, {241, 194, 125}), 500) << "the member's avatar";
+  EXPECT_TRUE(Near(At(lobby, 650.0f / 720, 0.165f), {40, 52, 96})) << "the card";
+  EXPECT_GT(PixelsNear(lobby, {242, 169, 0}, 20), 500) << "the greeting";
+  // The chosen table size is drawn gold, the other stays blue.
+  EXPECT_TRUE(Near(At(setup, 403.0f / 720, 679.0f / 1280), {242, 169, 0})) << "four players chosen";
+  EXPECT_TRUE(Near(At(setup, 127.0f / 720, 679.0f / 1280), {30, 110, 220})) << "two players not chosen";
 }
 
 }  // namespace
