@@ -118,6 +118,15 @@ void TableBot::OnCommand(const std::string& cmd, const DataObject& params) {
     auto names = params.GetTextArray("username");
     auto indexes = params.GetIntArray("seatIndex");
     for (std::size_t i = 0; i < names.size() && i < indexes.size(); ++i) colours_[names[i]] = indexes[i] - 1;
+  } else if (cmd == "FairDice") {
+    // The table waits for every member's own dice seed before its first turn.
+    wire::ClientMessage seed;
+    seed.mutable_extension()->set_cmd("ClientSeed");
+    seed.mutable_extension()->set_room_id(room_id_);
+    auto* entry = seed.mutable_extension()->mutable_params()->add_entries();
+    entry->set_key("seed");
+    entry->mutable_value()->set_text_value(name_);
+    Send(seed);
   } else if (cmd == "TurnStatus") {
     if (!counted_) {
       counted_ = true;

@@ -26,14 +26,16 @@ using std::chrono::seconds;
 
 // A table with what the server keeps for it.
 struct TableEntry {
-  TableEntry(std::string id, std::string pool, int seats, rules::Dice& dice)
-      : table(std::move(id), std::move(pool), seats, dice) {}
+  TableEntry(std::string id, std::string pool, int seats, rules::Dice& dice, const fair::Seed& seed,
+             ThrowSourceFactory throws)
+      : table(std::move(id), std::move(pool), seats, dice, seed, std::move(throws)) {}
   OnlineTable table;
   RoomId room = game::kNoRoom;
   int wait_left = 0;
   TimerId wait_timer = 0;
   TimerId turn_timer = 0;
   TimerId gather_timer = 0;
+  TimerId seed_timer = 0;
   std::map<std::string, TimerId> grace;  // members away, by name
 };
 
@@ -53,6 +55,8 @@ class LudoExtension final : public game::Extension {
  public:
   explicit LudoExtension(LudoDependencies deps) : deps_(std::move(deps)) {
     if (!deps_.dice) deps_.dice = std::make_unique<CryptoDice>();
+    if (!deps_.new_seed) deps_.new_seed = [] { return fair::NewSeed(); };
+    if (!deps_.throws) deps_.throws = FairThrows();
     if (!deps_.now_seconds) {
       deps_.now_seconds = [] {
         return std::chrono::duration_cast<seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
@@ -191,6 +195,12 @@ class LudoExtension final : public game::Extension {
         if (call.room != game::kNoRoom && call.room != e.room) return;
         if (e.table.Throw(name) == 0) spdlog::info("table {}: throw by {} refused", e.table.id(), name);
       });
+    } else if (call.cmd == "ClientSeed") {
+      const std::string* seed = call.params.Get<std::string>("seed");
+      WithMemberTable(name, [&](TableEntry& e) {
+        if (call.room != game::kNoRoom && call.room != e.room) return;
+        if (!seed || !e.table.ClientSeed(name, *seed)) spdlog::info("table {}: seed from {} ignored", e.table.id(), name);
+      });
     } else if (call.cmd == "OnPlayerWin") {
       const std::string* winner = call.params.Get<std::string>("winPlayer");
       const std::int32_t* place = call.params.Get<std::int32_t>("winCount");
@@ -297,7 +307,7 @@ class LudoExtension final : public game::Extension {
       spdlog::error("zone {}: no room for a new table: {}", api_->ZoneName(), error);
       return nullptr;
     }
-    auto entry = std::make_unique<TableEntry>(spec.name, pool, seats, *deps_.dice);
+    auto entry = std::make_unique<TableEntry>(spec.name, pool, seats, *deps_.dice, deps_.new_seed(), deps_.throws);
     entry->room = room;
     entry->wait_left = settings_.playcom_after_seconds;
     std::string id = spec.name;
@@ -419,6 +429,23 @@ class LudoExtension final : public game::Extension {
         case Notice::Kind::kWinner:
           over = true;
           break;
+        case Notice::Kind::kFairDice: {
+          DataObject out;
+          out.PutText("commit", e.table.commitment());
+          if (!n.to.empty()) {
+            if (auto user = api_->FindUserByName(n.to)) api_->Send(user->id, "FairDice", out, e.room);
+            break;
+          }
+          api_->SendToRoom(e.room, "FairDice", out);
+          std::string id = e.table.id();
+          e.seed_timer = api_->StartTimer(seconds(settings_.seed_seconds), [this, id] {
+            WithTable(id, [](TableEntry& t) {
+              t.seed_timer = 0;
+              t.table.SeedsOver();
+            });
+          });
+          break;
+        }
       }
     }
     if (over) FinishTable(e);
@@ -438,6 +465,10 @@ class LudoExtension final : public game::Extension {
   }
 
   void StartTurnClock(TableEntry& e) {
+    if (e.seed_timer) {
+      api_->CancelTimer(e.seed_timer);
+      e.seed_timer = 0;
+    }
     if (e.turn_timer) api_->CancelTimer(e.turn_timer);
     std::string id = e.table.id();
     std::uint64_t serial = e.table.turn_serial();
@@ -462,6 +493,10 @@ class LudoExtension final : public game::Extension {
     out.PutIntArray("winnerCount", places);
     out.PutIntArray("colorIndex", colours);
     api_->SendToRoom(e.room, "winner", out);
+    DataObject reveal;
+    reveal.PutText("serverSeed", e.table.RevealedServerSeed());
+    reveal.PutTextArray("seeds", e.table.RevealedSeeds());
+    api_->SendToRoom(e.room, "FairDiceReveal", reveal);
     TableReport report{"over", e.table.id(), e.table.pool(), {}, order};
     for (const TableMember& m : e.table.members()) report.members.push_back(m.name);
     spdlog::info("table {}: over; winner {}", e.table.id(), order.empty() ? "(none)" : order.front());
@@ -476,7 +511,7 @@ class LudoExtension final : public game::Extension {
     if (it == tables_.end()) return;
     std::unique_ptr<TableEntry> e = std::move(it->second);
     tables_.erase(it);
-    for (TimerId t : {e->wait_timer, e->turn_timer, e->gather_timer}) {
+    for (TimerId t : {e->wait_timer, e->turn_timer, e->gather_timer, e->seed_timer}) {
       if (t) api_->CancelTimer(t);
     }
     for (auto& [name, timer] : e->grace) api_->CancelTimer(timer);

@@ -12,7 +12,9 @@
 
 #include "rules/dice.h"
 #include "server/game/extension.h"
+#include "common/fair_dice.h"
 #include "server/game/ludo/ludo_settings.h"
+#include "server/game/ludo/online_table.h"
 #include "server/game/ludo/table_report.h"
 
 namespace ludo::online {
@@ -21,8 +23,12 @@ namespace ludo::online {
 struct LudoDependencies {
   // Makes the table reporter. Default: an HttpTableReporter when account_base_url is set, else none.
   std::function<std::unique_ptr<TableReporter>(const LudoSettings&)> make_reporter;
-  // The dice of every table. Default: CryptoDice.
+  // The server's random source (the first turn of a table). Default: CryptoDice.
   std::unique_ptr<rules::Dice> dice;
+  // Each table's secret server seed. Default: fair::NewSeed.
+  std::function<fair::Seed()> new_seed;
+  // Each table's throw values. Default: FairThrows (the only source a real server uses).
+  ThrowSourceFactory throws;
   // Unix seconds, for ticket expiry. Default: the system clock.
   std::function<std::int64_t()> now_seconds;
 };

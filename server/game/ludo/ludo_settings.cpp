@@ -42,6 +42,7 @@ bool LoadLudoSettings(const game::ExtensionApi& api, LudoSettings* out, std::str
   if (!ReadSeconds(api, "turn_seconds", 1, 600, &out->turn_seconds, error) ||
       !ReadSeconds(api, "playcom_after_seconds", 1, 3600, &out->playcom_after_seconds, error) ||
       !ReadSeconds(api, "grace_seconds", 1, 3600, &out->grace_seconds, error) ||
+      !ReadSeconds(api, "seed_seconds", 1, 30, &out->seed_seconds, error) ||
       !ReadSecret(api, "ticket_secret_file", &out->ticket_secret, error)) {
     return false;
   }

@@ -1,6 +1,7 @@
 // The Ludo zone's settings, read once when the server starts.
 //
-// Zone keys (zone.NAME.KEY): turn_seconds [25], playcom_after_seconds [30], grace_seconds [20].
+// Zone keys (zone.NAME.KEY): turn_seconds [25], playcom_after_seconds [30], grace_seconds [20],
+// seed_seconds [3] (how long the members' own dice seeds are awaited before the first turn).
 // Server-wide keys: ticket_secret_file (required: the secret the account server signs tickets
 // with), account_base_url (where finished tables are reported; unset: not reported) and
 // report_secret_file (required with account_base_url). Secret files hold one line.
@@ -16,6 +17,7 @@ struct LudoSettings {
   int turn_seconds = 25;
   int playcom_after_seconds = 30;
   int grace_seconds = 20;
+  int seed_seconds = 3;
   std::string ticket_secret;  // never logged
   std::string account_base_url;
   std::string report_secret;  // never logged

@@ -11,8 +11,36 @@ int ColourOfPosition(int seats, int position) {
   return position;
 }
 
-OnlineTable::OnlineTable(std::string id, std::string pool, int seats, rules::Dice& dice)
-    : id_(std::move(id)), pool_(std::move(pool)), seats_(seats), dice_(dice), board_(std::span<const int>{}) {}
+namespace {
+
+class FairThrowSource final : public ThrowSource {
+ public:
+  FairThrowSource(const fair::Seed& seed, std::vector<fair::MemberSeed> seeds) : dice_(seed, std::move(seeds)) {}
+  void StartTurn(const std::string& member) override { dice_.StartTurn(member); }
+  int Next() override { return dice_.Throw(); }
+
+ private:
+  fair::TableDice dice_;
+};
+
+}  // namespace
+
+ThrowSourceFactory FairThrows() {
+  return [](const fair::Seed& seed, std::vector<fair::MemberSeed> seeds) -> std::unique_ptr<ThrowSource> {
+    return std::make_unique<FairThrowSource>(seed, std::move(seeds));
+  };
+}
+
+OnlineTable::OnlineTable(std::string id, std::string pool, int seats, rules::Dice& dice, const fair::Seed& server_seed,
+                         ThrowSourceFactory throws)
+    : id_(std::move(id)),
+      pool_(std::move(pool)),
+      seats_(seats),
+      dice_(dice),
+      server_seed_(server_seed),
+      commitment_(fair::Commitment(server_seed)),
+      make_throws_(std::move(throws)),
+      board_(std::span<const int>{}) {}
 
 TableMember* OnlineTable::FindMutable(const std::string& name) {
   for (TableMember& m : members_) {
@@ -69,11 +97,13 @@ void OnlineTable::Joined(const std::string& name) {
   if (m->state == MemberState::kAway) {
     m->state = MemberState::kPresent;
     notices_.push_back({Notice::Kind::kInfo, {}, 0, name});
+    if (phase_ == TablePhase::kSeeding) notices_.push_back({Notice::Kind::kFairDice, {}, 0, name});
     if (phase_ == TablePhase::kPlaying) notices_.push_back({Notice::Kind::kTurn, TurnMember(), 0, name});
     return;
   }
   if (m->state != MemberState::kDealt) {  // finished or left: it may watch; it hears the table as it is
     notices_.push_back({Notice::Kind::kInfo, {}, 0, name});
+    if (phase_ == TablePhase::kSeeding) notices_.push_back({Notice::Kind::kFairDice, {}, 0, name});
     if (phase_ == TablePhase::kPlaying) notices_.push_back({Notice::Kind::kTurn, TurnMember(), 0, name});
     return;
   }
@@ -113,6 +143,10 @@ void OnlineTable::Leave(const std::string& name) {
     }
     return;
   }
+  if (phase_ == TablePhase::kSeeding) {
+    ClientSeed({}, {});  // the seeds still awaited may all be in now
+    return;
+  }
   if (had_turn) {
     again_ = false;  // its extra throw leaves with it
     NextTurn();
@@ -129,6 +163,69 @@ void OnlineTable::GatherOver() {
 }
 
 void OnlineTable::Start() {
+  phase_ = TablePhase::kSeeding;
+  notices_.push_back({Notice::Kind::kFairDice, {}, 0, {}});
+}
+
+bool OnlineTable::ClientSeed(const std::string& name, const std::string& seed) {
+  if (phase_ != TablePhase::kSeeding) return false;
+  bool taken = false;
+  if (!name.empty()) {
+    const TableMember* m = Find(name);
+    bool sent = std::any_of(seeds_.begin(), seeds_.end(), [&](const fair::MemberSeed& s) { return s.name == name; });
+    if (!m || !InPlay(*m) || sent || seed.size() > fair::kMaxMemberSeedBytes) return false;
+    seeds_.push_back({name, seed});
+    taken = true;
+  }
+  bool all_in = std::all_of(members_.begin(), members_.end(), [this](const TableMember& m) {
+    return !InPlay(m) ||
+           std::any_of(seeds_.begin(), seeds_.end(), [&](const fair::MemberSeed& s) { return s.name == m.name; });
+  });
+  if (all_in) BeginPlay();
+  return taken;
+}
+
+void OnlineTable::SeedsOver() {
+  if (phase_ == TablePhase::kSeeding) BeginPlay();
+}
+
+std::string OnlineTable::RevealedServerSeed() const {
+  if (phase_ != TablePhase::kOver) return {};
+  return fair::ToHex(server_seed_.data(), server_seed_.size());
+}
+
+std::vector<std::string> OnlineTable::RevealedSeeds() const {
+  std::vector<std::string> out;
+  if (phase_ != TablePhase::kOver) return out;
+  for (const TableMember& m : members_) {
+    std::string seed;
+    for (const fair::MemberSeed& s : seeds_) {
+      if (s.name == m.name) seed = s.seed;
+    }
+    out.push_back(m.name + "=" + seed);
+  }
+  std::sort(out.begin(), out.end(), [](const std::string& a, const std::string& b) {
+    return a.substr(0, a.find('=')) < b.substr(0, b.find('='));
+  });
+  return out;
+}
+
+void OnlineTable::TurnGiven(const std::string& member) {
+  if (throws_) throws_->StartTurn(member);
+  notices_.push_back({Notice::Kind::kTurn, member, 0, {}});
+}
+
+void OnlineTable::BeginPlay() {
+  // Every member of the table counts, one that left included (with the seed it sent, if any).
+  std::vector<fair::MemberSeed> used;
+  for (const TableMember& m : members_) {
+    fair::MemberSeed entry{m.name, {}};
+    for (const fair::MemberSeed& s : seeds_) {
+      if (s.name == m.name) entry.seed = s.seed;
+    }
+    used.push_back(std::move(entry));
+  }
+  throws_ = make_throws_(server_seed_, std::move(used));
   std::vector<int> order = rules::Table::StandardSeats(seats_, 0);
   int first = dice_.Draw(0, static_cast<int>(order.size()));
   board_ = rules::Table(order, first);
@@ -160,7 +257,7 @@ void OnlineTable::GiveTurn(int colour) {
   if (board_.turnSeat() != colour) board_.SetTurn(colour);
   thrown_ = moved_ = again_ = false;
   ++serial_;
-  notices_.push_back({Notice::Kind::kTurn, TurnMember(), 0, {}});
+  TurnGiven(TurnMember());
 }
 
 void OnlineTable::NextTurn() {
@@ -170,7 +267,7 @@ void OnlineTable::NextTurn() {
     // The board keeps the turn (and its sixes) with the seat: a new throw of the same turn.
     thrown_ = moved_ = again_ = false;
     ++serial_;
-    notices_.push_back({Notice::Kind::kTurn, holder->name, 0, {}});
+    TurnGiven(holder->name);
     return;
   }
   // The next seat in the board's turn order whose member still plays.
@@ -213,7 +310,9 @@ void OnlineTable::Finish() {
 
 int OnlineTable::Throw(const std::string& name) {
   if (phase_ != TablePhase::kPlaying || thrown_ || name.empty() || TurnMember() != name) return 0;
-  int value = board_.Roll(dice_);
+  // The fair value is played as the face: its own third-six rule keeps the board from ever counting
+  // a third six, so the board plays exactly the derived value.
+  int value = board_.Roll(throws_->Next(), dice_);
   if (value == 0) return 0;
   thrown_ = true;
   FindMutable(name)->missed = 0;

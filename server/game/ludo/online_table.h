@@ -5,7 +5,12 @@
 // a turn clock that ran out) and sends what it asks for, read from `TakeNotices`.
 //
 // Phases: kForming (seats free: members are queued), kGathering (every seat dealt, waiting for the
-// members to join the room), kPlaying, kOver (the finishing order is final).
+// members to join the room), kSeeding (the commitment to the server seed is out; waiting for the
+// members' own seeds), kPlaying, kOver (the finishing order is final).
+//
+// Dice: every throw value comes from the table's ThrowSource, made when play begins from the server
+// seed and the members' seeds; on the server that is FairThrows, the derivation of
+// common/fair_dice.h, so no value is the server's choice. The seed is revealed once the table is over.
 //
 // Seats: the k-th member queued (0-based) plays the board colour k at four seats (RED, BLUE, GREEN,
 // YELLOW by TokenColor number); at two seats the first plays RED and the second the colour facing
@@ -16,15 +21,18 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "common/fair_dice.h"
 #include "rules/dice.h"
 #include "rules/table.h"
 
 namespace ludo::online {
 
-enum class TablePhase { kForming, kGathering, kPlaying, kOver };
+enum class TablePhase { kForming, kGathering, kSeeding, kPlaying, kOver };
 
 enum class MemberState {
   kDealt,     // seated, its device has not joined the room yet
@@ -47,7 +55,8 @@ struct Notice {
     kInfo,    // the member list changed: send each member (or `to` alone) its "Info"
     kTurn,    // "TurnStatus" for `member`, to everyone (or `to` alone); a new turn clock when to all
     kDice,    // "DiceNumber": `member` threw `value`
-    kWinner,  // the table is over: "winner" with FinishingOrder()
+    kWinner,  // the table is over: "winner" with FinishingOrder(), then the reveal
+    kFairDice,  // "FairDice" with commitment() to everyone; the members' seeds are awaited
   };
   Kind kind;
   std::string member;
@@ -55,10 +64,26 @@ struct Notice {
   std::string to;  // "" for every member at the table
 };
 
+// Where a playing table's throw values come from.
+class ThrowSource {
+ public:
+  virtual ~ThrowSource() = default;
+  // A "TurnStatus" is given to `member` (again, for an extra throw of the same turn).
+  virtual void StartTurn(const std::string& member) = 0;
+  // The value (1..6) of the table's next throw.
+  virtual int Next() = 0;
+};
+using ThrowSourceFactory =
+    std::function<std::unique_ptr<ThrowSource>(const fair::Seed& server_seed, std::vector<fair::MemberSeed> seeds)>;
+// The server's source: fair::TableDice over the seeds.
+ThrowSourceFactory FairThrows();
+
 class OnlineTable {
  public:
-  // A forming table of `seats` (2 or 4). `dice` (the server's random source) must outlive it.
-  OnlineTable(std::string id, std::string pool, int seats, rules::Dice& dice);
+  // A forming table of `seats` (2 or 4) whose dice will come from `server_seed` and the members'
+  // seeds through `throws`. `dice` (the server's random source, for the first turn) must outlive it.
+  OnlineTable(std::string id, std::string pool, int seats, rules::Dice& dice, const fair::Seed& server_seed,
+              ThrowSourceFactory throws = FairThrows());
 
   const std::string& id() const { return id_; }
   const std::string& pool() const { return pool_; }
@@ -82,6 +107,20 @@ class OnlineTable {
   void Leave(const std::string& name);
   // The time for the dealt members to join ran out: those that never came leave.
   void GatherOver();
+
+  // ---- the members' seeds ----
+  // `name` sends its own seed. Taken once per member, while seeding, when at most
+  // fair::kMaxMemberSeedBytes long; play begins once every member still playing has sent one.
+  // False (ignored) otherwise.
+  bool ClientSeed(const std::string& name, const std::string& seed);
+  // The wait for seeds is over: the missing ones count as empty and play begins.
+  void SeedsOver();
+  // Lowercase hex of the SHA-256 of the server seed (known from the start).
+  const std::string& commitment() const { return commitment_; }
+  // Once over: the server seed in lowercase hex and every member's "name=seed" as used (members
+  // sorted by name); empty before.
+  std::string RevealedServerSeed() const;
+  std::vector<std::string> RevealedSeeds() const;
 
   // ---- play ----
   // A throw by `name`: the value (1..6) when it holds the turn and has not thrown yet; 0 otherwise.
@@ -122,6 +161,8 @@ class OnlineTable {
   bool InPlay(const TableMember& m) const;
   int PlayingCount() const;
   void Start();
+  void BeginPlay();
+  void TurnGiven(const std::string& member);
   // Deals the next turn: the same seat after a move that throws again, else the next one in play.
   void NextTurn();
   void GiveTurn(int colour);
@@ -133,6 +174,11 @@ class OnlineTable {
   std::string pool_;
   int seats_;
   rules::Dice& dice_;
+  fair::Seed server_seed_;
+  std::string commitment_;
+  ThrowSourceFactory make_throws_;
+  std::unique_ptr<ThrowSource> throws_;
+  std::vector<fair::MemberSeed> seeds_;  // as sent, in the order they came
   TablePhase phase_ = TablePhase::kForming;
   std::vector<TableMember> members_;  // in queue order
   std::vector<std::string> departed_;  // in the order they left

@@ -71,7 +71,7 @@ TEST(LudoServers, ATableFinishedOnTheGameServerIsInBothMembersHistory) {
 
   // Short turns on the real clock: nobody throws, and the first to miss three turns in a row loses.
   testing::GameServerProcess game("zones = LudoGame\nzone.LudoGame.extension = ludo\n"
-                                  "zone.LudoGame.turn_seconds = 1\nzone.LudoGame.grace_seconds = 5\n"
+                                  "zone.LudoGame.turn_seconds = 1\nzone.LudoGame.grace_seconds = 5\nzone.LudoGame.seed_seconds = 1\n"
                                   "ticket_secret_file = " + acc.ticketSecretFile() + "\n"
                                   "report_secret_file = " + acc.reportSecretFile() + "\n"
                                   "account_base_url = " + acc.BaseUrl() + "\n");

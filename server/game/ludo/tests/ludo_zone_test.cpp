@@ -11,9 +11,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <mutex>
 
+#include "common/fair_dice.h"
 #include "common/ticket.h"
+#include "rules/table.h"
 #include "server/game/ludo/ludo_extension.h"
 #include "server/game/ludo/tests/scripted_dice.h"
 #include "server/game/tests/test_client.h"
@@ -80,12 +83,16 @@ class LudoZone : public ::testing::Test {
     game::GameConfig config = game::testing::TestConfig();
     config.zones[0].extension = "ludo";
     config.settings.Set("ticket_secret_file", dir_ + "/ticket_secret");
+    // Whole tables are played as fast as loopback allows: far above a phone's request rate.
+    config.requests_per_second = config.request_burst = 1000000;
     auto reports = reports_;
     ScriptedDice** dice_slot = &dice_;
-    game::ExtensionRegistry registry{{"ludo", [reports, dice_slot] {
+    bool scripted = scripted_throws_;
+    game::ExtensionRegistry registry{{"ludo", [reports, dice_slot, scripted] {
                                         LudoDependencies deps;
                                         auto dice = std::make_unique<ScriptedDice>();
                                         *dice_slot = dice.get();
+                                        if (scripted) deps.throws = testing::ThrowsFrom(*dice);
                                         deps.dice = std::move(dice);
                                         deps.make_reporter = [reports](const LudoSettings&) {
                                           return std::make_unique<RecordingReporter>(reports);
@@ -132,6 +139,12 @@ class LudoZone : public ::testing::Test {
     dice_->Add({first});
     int id = -1;
     for (TestClient* m : members) id = m->Join(room, true);
+    for (std::size_t i = 0; i < members.size(); ++i) {
+      members[i]->Next(K::kExtensionResponse, Cmd("FairDice"));
+      DataObject seed;
+      seed.PutText("seed", "seed of " + names[i]);
+      EXPECT_TRUE(members[i]->client.SendExtensionRequest("ClientSeed", seed, id));
+    }
     for (TestClient* m : members) m->Next(K::kExtensionResponse, Cmd("TurnStatus"));
     return id;
   }
@@ -162,6 +175,7 @@ class LudoZone : public ::testing::Test {
     return e.params.GetText("username") + ":" + std::to_string(e.params.GetInt("DiceNum"));
   }
 
+  bool scripted_throws_ = true;  // tests of other decisions script the throws; see FairZone
   std::string dir_;
   std::shared_ptr<Reports> reports_ = std::make_shared<Reports>();
   ScriptedDice* dice_ = nullptr;
@@ -404,6 +418,115 @@ TEST_F(LudoZone, AFaultInOneTableClosesOnlyThatTable) {
   EXPECT_EQ(NextDice(dee), "cid:4");
   std::lock_guard lock(reports_->mutex);
   for (const TableReport& r : reports_->list) EXPECT_EQ(r.state, "dealt") << r.table;  // a closed table has no result
+}
+
+// The zone as a real server runs it: every throw derived from the committed seed and the members'
+// seeds, so a member's check of the reveal against what its device saw holds, and a throw shown
+// differently is caught.
+class FairZone : public LudoZone {
+ protected:
+  void SetUp() override {
+    scripted_throws_ = false;
+    LudoZone::SetUp();
+  }
+};
+
+// What a member's device saw of the table's dice, from the commitment to the reveal.
+struct SeenTable {
+  std::string commit, server_seed;
+  std::vector<fair::MemberSeed> seeds;
+  std::vector<fair::SeenEvent> events;
+};
+
+SeenTable SeenBy(const TestClient& c) {
+  SeenTable out;
+  for (const RealtimeEvent& e : c.events) {
+    if (e.kind != K::kExtensionResponse) continue;
+    if (e.cmd == "FairDice") out.commit = e.params.GetText("commit");
+    if (e.cmd == "TurnStatus") out.events.push_back({fair::SeenEvent::Kind::Turn, e.params.GetText("username"), 0});
+    if (e.cmd == "DiceNumber") {
+      out.events.push_back({fair::SeenEvent::Kind::Throw, e.params.GetText("username"), e.params.GetInt("DiceNum")});
+    }
+    if (e.cmd == "FairDiceReveal") {
+      out.server_seed = e.params.GetText("serverSeed");
+      for (const std::string& s : e.params.GetTextArray("seeds")) out.seeds.push_back(*fair::ParseMemberSeed(s));
+    }
+  }
+  return out;
+}
+
+TEST_F(FairZone, AWholeTableOnTheServersDiceVerifies) {
+  TestClient ann, bob;
+  int room = DealTable({&ann, &bob}, {"ann", "bob"});  // first turn: RED, ann
+  std::map<std::string, TestClient*> by_name{{"ann", &ann}, {"bob", &bob}};
+  std::map<std::string, int> colour{{"ann", 0}, {"bob", 3}};
+  // Each member moves its first movable token; the test keeps its own board to know which.
+  rules::Table board(rules::Table::StandardSeats(2, 0), 0);
+  rules::SeededDice unused(1);
+  std::string who = "ann";
+  bool over = false;
+  for (int turn = 0; turn < 3000 && !over; ++turn) {
+    if (board.turnSeat() != colour[who]) board.EndTurn();
+    ASSERT_EQ(board.turnSeat(), colour[who]);
+    TestClient& c = *by_name[who];
+    Throw(c, room);
+    auto dice = c.Next(K::kExtensionResponse, [&](const RealtimeEvent& e) {
+      return e.cmd == "DiceNumber" && e.params.GetText("username") == who;
+    });
+    int value = dice.params.GetInt("DiceNum");
+    ASSERT_EQ(board.Roll(value, unused), value);  // the derived values never need the board's redraw
+    rules::TokenSet movable = board.Movable(colour[who], value);
+    if (!movable.empty()) {
+      int token = movable.Nth(0);
+      ASSERT_TRUE(board.Move(colour[who], token).legal);
+      MoveVar(c, token, who);
+    }
+    Flag(c, "turnOver");
+    DataObject clear;
+    clear.PutBool("turnOver", false);
+    ASSERT_TRUE(c.client.SetUserVariables(clear));
+    auto next = c.Next(K::kExtensionResponse, [](const RealtimeEvent& e) { return e.cmd == "TurnStatus" || e.cmd == "winner"; });
+    if (next.cmd == "winner") over = true;
+    else who = next.params.GetText("username");
+  }
+  ASSERT_TRUE(over);
+  auto reveal = bob.Next(K::kExtensionResponse, Cmd("FairDiceReveal"));
+  EXPECT_EQ(reveal.params.GetTextArray("seeds"), (std::vector<std::string>{"ann=seed of ann", "bob=seed of bob"}));
+  ann.Next(K::kExtensionResponse, Cmd("FairDiceReveal"));
+  for (TestClient* c : {&ann, &bob}) {
+    SeenTable seen = SeenBy(*c);
+    ASSERT_EQ(seen.commit.size(), 64u);
+    fair::Verdict verdict = fair::VerifyTable(seen.commit, seen.server_seed, seen.seeds, seen.events);
+    EXPECT_TRUE(verdict.verified) << verdict.reason;
+    // A server that showed one throw differently would be caught.
+    for (fair::SeenEvent& e : seen.events) {
+      if (e.kind == fair::SeenEvent::Kind::Throw) {
+        e.value = e.value % 6 + 1;
+        break;
+      }
+    }
+    EXPECT_FALSE(fair::VerifyTable(seen.commit, seen.server_seed, seen.seeds, seen.events).verified);
+  }
+}
+
+// A table that ends because members left reveals its seed too; a seed sent late counts for nothing.
+TEST_F(FairZone, ATableEndedByALeaverRevealsItsSeed) {
+  TestClient ann, bob;
+  int room = DealTable({&ann, &bob}, {"ann", "bob"});
+  DataObject late;
+  late.PutText("seed", "changed my mind");
+  ASSERT_TRUE(ann.client.SendExtensionRequest("ClientSeed", late, room));
+  Throw(ann, room);
+  ann.Next(K::kExtensionResponse, Cmd("DiceNumber"));
+  ASSERT_TRUE(ann.client.LeaveRoom(room));
+  auto winner = bob.Next(K::kExtensionResponse, Cmd("winner"));
+  EXPECT_EQ(winner.params.GetTextArray("winnerName"), (std::vector<std::string>{"bob", "ann"}));
+  bob.Next(K::kExtensionResponse, Cmd("FairDiceReveal"));
+  SeenTable seen = SeenBy(bob);
+  EXPECT_EQ(seen.seeds.size(), 2u);
+  EXPECT_EQ(seen.seeds[0].seed, "seed of ann");
+  fair::Verdict verdict = fair::VerifyTable(seen.commit, seen.server_seed, seen.seeds, seen.events);
+  EXPECT_TRUE(verdict.verified) << verdict.reason;
 }
 
 }  // namespace

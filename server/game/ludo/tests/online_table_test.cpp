@@ -3,13 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "rules/board.h"
 #include "server/game/ludo/tests/scripted_dice.h"
 
 namespace ludo::online {
 namespace {
 
+using testing::CountingSeed;
 using testing::ScriptedDice;
+using testing::ThrowsFrom;
 using K = Notice::Kind;
 
 constexpr int RED = 0, BLUE = 1, GREEN = 2, YELLOW = 3;
@@ -29,17 +33,19 @@ std::vector<std::string> Of(const std::vector<Notice>& notices, K kind) {
 
 // A table of `names` that every member has joined; the first turn goes to `first` (turn order index).
 OnlineTable Started(ScriptedDice& dice, const std::vector<std::string>& names, int first = 0) {
-  OnlineTable table("table-1", "Starter", static_cast<int>(names.size()), dice);
+  OnlineTable table("table-1", "Starter", static_cast<int>(names.size()), dice, CountingSeed(), ThrowsFrom(dice));
   for (const auto& n : names) EXPECT_TRUE(table.Seat(n));
   dice.Add({first});
   for (const auto& n : names) table.Joined(n);
+  EXPECT_EQ(table.phase(), TablePhase::kSeeding);
+  for (const auto& n : names) table.ClientSeed(n, "seed of " + n);
   EXPECT_EQ(table.phase(), TablePhase::kPlaying);
   return table;
 }
 
 TEST(OnlineTable, FormsGathersAndStartsWhenEveryoneIsIn) {
   ScriptedDice dice;
-  OnlineTable table("table-1", "Starter", 2, dice);
+  OnlineTable table("table-1", "Starter", 2, dice, CountingSeed(), ThrowsFrom(dice));
   EXPECT_TRUE(table.Seat("ann"));
   EXPECT_FALSE(table.Seat("ann"));
   table.Joined("ann");  // in the room while the seats fill
@@ -58,9 +64,12 @@ TEST(OnlineTable, FormsGathersAndStartsWhenEveryoneIsIn) {
   table.Joined("ann");
   EXPECT_EQ(table.phase(), TablePhase::kGathering);
   table.Joined("bob");
+  EXPECT_EQ(table.phase(), TablePhase::kSeeding);
+  table.SeedsOver();
   EXPECT_EQ(table.phase(), TablePhase::kPlaying);
   auto notices = table.TakeNotices();
   EXPECT_EQ(Of(notices, K::kInfo).size(), 2u);
+  EXPECT_EQ(Of(notices, K::kFairDice).size(), 1u);
   EXPECT_EQ(Of(notices, K::kTurn), (std::vector<std::string>{"bob"}));
   EXPECT_EQ(table.TurnMember(), "bob");
 }
@@ -204,12 +213,14 @@ TEST(OnlineTable, AMemberBackFromALostConnectionIsToldTheTable) {
 
 TEST(OnlineTable, DealtMembersThatNeverComeLeaveWhenTheGatheringEnds) {
   ScriptedDice dice;
-  OnlineTable table("table-1", "Starter", 4, dice);
+  OnlineTable table("table-1", "Starter", 4, dice, CountingSeed(), ThrowsFrom(dice));
   for (const char* n : {"ann", "bob", "cid", "dee"}) table.Seat(n);
   table.Joined("ann");
   table.Joined("cid");
   dice.Add({0});
   table.GatherOver();
+  EXPECT_EQ(table.phase(), TablePhase::kSeeding);
+  table.SeedsOver();
   EXPECT_EQ(table.phase(), TablePhase::kPlaying);
   EXPECT_EQ(table.Find("bob")->state, MemberState::kLeft);
   EXPECT_EQ(table.TurnMember(), "ann");
@@ -253,6 +264,68 @@ TEST(OnlineTable, WholeGamesEndInTheBoardsFinishingOrder) {
       EXPECT_EQ(table.Throw(order.back()), 0);
     }
   }
+}
+
+// The table's own dice: seeds taken once each while seeding, then every throw derived from them,
+// which a check of the reveal against what the members saw confirms.
+TEST(OnlineTable, SeedsAreTakenOnceAndEveryThrowIsTheDerivedOne) {
+  ScriptedDice first;  // the first turn only
+  OnlineTable table("table-1", "Starter", 2, first, CountingSeed());
+  table.Seat("ann");
+  table.Seat("bob");
+  first.Add({0});
+  table.Joined("ann");
+  table.Joined("bob");
+  EXPECT_EQ(table.commitment(), fair::Commitment(CountingSeed()));
+  EXPECT_EQ(table.RevealedServerSeed(), "");  // not before the end
+  EXPECT_FALSE(table.ClientSeed("cid", "x"));                                       // not a member
+  EXPECT_FALSE(table.ClientSeed("ann", std::string(fair::kMaxMemberSeedBytes + 1, 'x')));  // too long
+  EXPECT_TRUE(table.ClientSeed("ann", "a1"));
+  EXPECT_FALSE(table.ClientSeed("ann", "again"));
+  EXPECT_EQ(table.phase(), TablePhase::kSeeding);
+  EXPECT_EQ(table.TurnMember(), "");
+  table.SeedsOver();  // bob sent none
+  EXPECT_FALSE(table.ClientSeed("bob", "late"));
+
+  std::vector<fair::SeenEvent> seen;
+  auto collect = [&] {
+    for (const Notice& n : table.TakeNotices()) {
+      if (n.kind == K::kTurn && n.to.empty()) seen.push_back({fair::SeenEvent::Kind::Turn, n.member, 0});
+      if (n.kind == K::kDice) seen.push_back({fair::SeenEvent::Kind::Throw, n.member, n.value});
+    }
+  };
+  collect();
+  int turns = 0;
+  while (table.phase() == TablePhase::kPlaying && ++turns < 5000) {
+    std::string who = table.TurnMember();
+    int value = table.Throw(who);
+    ASSERT_GT(value, 0);
+    rules::TokenSet movable = table.board().Movable(table.Find(who)->colour, value);
+    if (!movable.empty()) {
+      ASSERT_TRUE(table.Move(who, who, movable.Nth(0)));
+    }
+    if (table.phase() == TablePhase::kPlaying) {
+      ASSERT_TRUE(table.EndTurn(who));
+    }
+    collect();
+  }
+  ASSERT_EQ(table.phase(), TablePhase::kOver);
+  EXPECT_EQ(table.RevealedServerSeed(), fair::ToHex(CountingSeed().data(), 32));
+  ASSERT_EQ(table.RevealedSeeds(), (std::vector<std::string>{"ann=a1", "bob="}));
+  std::vector<fair::MemberSeed> seeds;
+  for (const std::string& s : table.RevealedSeeds()) seeds.push_back(*fair::ParseMemberSeed(s));
+  fair::Verdict verdict = fair::VerifyTable(table.commitment(), table.RevealedServerSeed(), seeds, seen);
+  EXPECT_TRUE(verdict.verified) << verdict.reason;
+  EXPECT_GT(std::count_if(seen.begin(), seen.end(), [](const fair::SeenEvent& e) { return e.kind == fair::SeenEvent::Kind::Throw; }), 50);
+
+  // A single throw shown differently is caught.
+  for (fair::SeenEvent& e : seen) {
+    if (e.kind == fair::SeenEvent::Kind::Throw) {
+      e.value = e.value % 6 + 1;
+      break;
+    }
+  }
+  EXPECT_FALSE(fair::VerifyTable(table.commitment(), table.RevealedServerSeed(), seeds, seen).verified);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "rules/dice.h"
+#include "server/game/ludo/online_table.h"
 
 namespace ludo::online::testing {
 
@@ -33,5 +34,26 @@ class ScriptedDice final : public rules::Dice {
   std::deque<int> values_;
   rules::SeededDice rest_;
 };
+
+// A table's throw values taken from `dice` (one face per throw), for tests of the table's other
+// decisions; the server's tables always use FairThrows.
+inline ThrowSourceFactory ThrowsFrom(rules::Dice& dice) {
+  struct Source final : ThrowSource {
+    explicit Source(rules::Dice& d) : dice(d) {}
+    void StartTurn(const std::string&) override {}
+    int Next() override { return dice.Face(); }
+    rules::Dice& dice;
+  };
+  return [&dice](const fair::Seed&, std::vector<fair::MemberSeed>) -> std::unique_ptr<ThrowSource> {
+    return std::make_unique<Source>(dice);
+  };
+}
+
+// A fixed server seed: the bytes 0, 1, ... 31.
+inline fair::Seed CountingSeed() {
+  fair::Seed seed{};
+  for (std::size_t i = 0; i < seed.size(); ++i) seed[i] = static_cast<std::uint8_t>(i);
+  return seed;
+}
 
 }  // namespace ludo::online::testing
