@@ -59,6 +59,9 @@ void DispatchInput(Runtime& runtime, const std::vector<InputEvent>& events) {
     switch (e.kind) {
       case InputEvent::Kind::kPointerDown:
         input.pressed = HitTest(runtime, e.position);
+        if (input.pressed) {
+          if (auto* button = NearestUp<Button>(input.pressed)) button->SetPressed(true);
+        }
         input.held = true;
         input.dragging = false;
         input.pressPosition = input.lastPosition = e.position;
@@ -85,6 +88,8 @@ void DispatchInput(Runtime& runtime, const std::vector<InputEvent>& events) {
         input.held = false;
         GameObject* hit = HitTest(runtime, e.position);
         GameObject* pressed = std::exchange(input.pressed, nullptr);
+        // The press feedback ends before the click, so what the click does to the button stays.
+        Button::ReleaseHeld();
         if (dragged) {
           if (DragHandler* handler = HandlerAt(runtime, input.pressPosition)) handler->OnEndDrag();
           break;

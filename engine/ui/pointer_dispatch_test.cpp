@@ -44,6 +44,31 @@ TEST_F(DispatchTest, TopmostTargetTakesTheClickAndPanelsBlock) {
   EXPECT_EQ(below, 1) << "and still covers what lies beneath";
 }
 
+TEST_F(DispatchTest, AHeldButtonIsDrawnDarkerUntilReleased) {
+  int clicks = 0;
+  GameObject* o = MakeButton("Button", {0, 0, 200, 200}, &clicks);
+  auto* image = o->GetComponent<Image>();
+  image->color = Color::Rgb(200, 100, 40);
+  Input& in = rt.runtime().input();
+  in.Push({InputEvent::Kind::kPointerDown, {50, 50}, {}});
+  rt.Step();
+  EXPECT_TRUE(o->GetComponent<Button>()->pressed());
+  EXPECT_LT(image->color.r, 0.7f) << "darker while held";
+  EXPECT_FLOAT_EQ(image->color.a, 1);
+  in.Push({InputEvent::Kind::kPointerUp, {300, 300}, {}});  // released elsewhere: no click
+  rt.Step();
+  EXPECT_EQ(image->color, Color::Rgb(200, 100, 40)) << "its colour back";
+  EXPECT_EQ(clicks, 0);
+
+  in.Push({InputEvent::Kind::kPointerDown, {50, 50}, {}});
+  rt.Step();
+  GameObject::Destroy(o);  // destroyed while held: the release must not reach it
+  rt.Step();
+  in.Push({InputEvent::Kind::kPointerUp, {50, 50}, {}});
+  rt.Step();
+  EXPECT_EQ(clicks, 0);
+}
+
 TEST_F(DispatchTest, ClickFocusesFieldTextAndKeysGoThere) {
   GameObject* o = GameObject::Create("Field");
   o->transform().Place({0.5f, 0.5f}, {400, 80});

@@ -105,5 +105,26 @@ TEST(SdlWindowTest, MapsMouseAndTouchIntoTheLetterboxedCanvas) {
   window->Present();
 }
 
+TEST(SdlWindowTest, FitScreenOpensPhoneShapedAtNinetyPercentOfTheScreenHeight) {
+  SdlWindowOptions options;
+  options.software = true;
+  options.fit_screen = true;
+  OPEN_WINDOW(window, options);
+  SDL_Rect usable;
+  ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0) << SDL_GetError();
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window->sdl_window(), &w, &h);
+  EXPECT_NEAR(static_cast<double>(w) / h, 9.0 / 16.0, 0.01) << w << " x " << h;
+  EXPECT_LE(h, usable.h * 9 / 10);
+  EXPECT_LE(w, usable.w * 9 / 10);
+  // As tall as the screen allows: 90 % of its height unless its width is the limit.
+  if (usable.h * 9 / 10 * 9 / 16 <= usable.w * 9 / 10) {
+    EXPECT_EQ(h, usable.h * 9 / 10);
+  }
+  EXPECT_TRUE(SDL_GetWindowFlags(window->sdl_window()) & SDL_WINDOW_RESIZABLE);
+  EXPECT_GT(window->pixels_per_unit(), 0.0f);
+  EXPECT_NEAR(window->pixels_per_unit(), static_cast<float>(h) / 1280.0f, 0.01f);
+}
+
 }  // namespace
 }  // namespace ludo

@@ -4,6 +4,7 @@
 // back, the turn seat's ring, and the result popup listing every seat with its medal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
@@ -15,6 +16,7 @@
 #include "client/match/waypoint.h"
 #include "client/match/winner_item_list.h"
 #include "engine/game_object.h"
+#include "engine/transform.h"
 #include "engine/ui/text.h"
 #include "platform/sdl/offscreen_renderer.h"
 #include "platform/sdl/png_file.h"
@@ -161,7 +163,15 @@ TEST_F(MatchLookTest, ACapturedTokenIsDrawnOnItsWayBackToItsBase) {
   Put(red->tokens[0], 23);
   GiveTurn(red);
   Roll(red, 2);
-  Wait(0.45);
+  // The walk hops: the pawn rises over each square and stands on the ground again when it lands.
+  Transform& body = red->tokens[0]->gameObject().FindChild("Body")->transform();
+  float highest = 0;
+  for (int frame = 0; frame < 27; ++frame) {  // 0.45 s
+    rt.Step();
+    highest = std::min(highest, body.localPosition.y);
+  }
+  EXPECT_LT(highest, -6) << "the pawn hopped";
+  EXPECT_EQ(body.localPosition.y, 0) << "and landed";
   ASSERT_FALSE(victim->isOpen) << "captured";
   Wait(0.4);  // part of the way back
   const RgbaImage image = Shot("match-capture");
