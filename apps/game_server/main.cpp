@@ -9,6 +9,7 @@
 
 #include "common/settings.h"
 #include "server/common/logging.h"
+#include "server/game/file_limit.h"
 #include "server/game/game_config.h"
 #include "server/game/game_server.h"
 #include "server/game/ludo/ludo_extension.h"
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
   }
   ludo::server::InitLogging("game", config.log_level);
   google::protobuf::SetLogHandler(nullptr);  // a refused frame is reported by us, once
+  ludo::game::RaiseOpenFileLimit();
 
   ludo::game::ExtensionRegistry extensions{
       {"test", ludo::game::MakeTestExtension},

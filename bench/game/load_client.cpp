@@ -10,7 +10,7 @@ namespace net = boost::asio;
 namespace beast = boost::beast;
 
 LoadClient::LoadClient(net::io_context& ioc, int index, LoadShared& shared)
-    : ws_(ioc), shared_(shared), index_(index) {}
+    : ws_(ioc), shared_(shared), index_(index), timer_(ioc), random_(static_cast<std::uint64_t>(index) + 1) {}
 
 void LoadClient::Start() {
   beast::get_lowest_layer(ws_).expires_after(std::chrono::seconds(30));
@@ -99,7 +99,22 @@ void LoadClient::AwaitJoin() { ReadUntil(&LoadClient::IsRoomJoined, &LoadClient:
 
 void LoadClient::Ready() {
   shared_.ready.fetch_add(1);
+  if (shared_.idle) return;
+  if (shared_.rate > 0) {
+    due_ = std::chrono::steady_clock::now();
+    return AwaitArrival();
+  }
   Round();
+}
+
+void LoadClient::AwaitArrival() {
+  std::exponential_distribution<double> gap(shared_.rate);
+  due_ += std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(gap(random_)));
+  if (due_ <= std::chrono::steady_clock::now()) return Round();
+  timer_.expires_at(due_);
+  timer_.async_wait([self = shared_from_this()](beast::error_code ec) {
+    if (!ec) self->Round();
+  });
 }
 
 void LoadClient::Round() {
@@ -109,7 +124,7 @@ void LoadClient::Round() {
   auto* var = m.mutable_set_user_variables()->add_variables();
   var->set_name("Token");
   var->mutable_value()->set_int_value(static_cast<std::int32_t>(round_));
-  sent_ = std::chrono::steady_clock::now();
+  sent_ = shared_.rate > 0 ? due_ : std::chrono::steady_clock::now();
   SendFrame(codec::EncodeFrame(m), &LoadClient::SendEcho);
 }
 
@@ -133,6 +148,7 @@ void LoadClient::Answered() {
     samples_.push_back(static_cast<std::uint32_t>(us.count()));
     shared_.round_trips.fetch_add(1, std::memory_order_relaxed);
   }
+  if (shared_.rate > 0) return AwaitArrival();
   Round();
 }
 

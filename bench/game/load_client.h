@@ -5,16 +5,22 @@
 // both to come back, skipping login and room. Many clients share one io_context run by a few
 // threads; a client has one operation chain at a time, so it needs no lock. Round trips are
 // counted, and timed, only while `LoadShared::measuring` is set.
+//
+// Under open load (`rate` > 0) a client starts its rounds at Poisson arrivals, `rate` a second on
+// average, instead of as soon as it is answered; a round is timed from when it was due, so a round
+// that had to wait for the one before counts its wait. Idle clients (`idle`) only set up and wait.
 #pragma once
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/websocket.hpp>
 
@@ -24,6 +30,8 @@ struct LoadShared {
   int port = 0;
   bool game_protocol = true;
   int room_size = 4;
+  double rate = 0;    // rounds per second per client; 0: closed loop
+  bool idle = false;  // set up, then send nothing
   std::atomic<int> ready{0};        // clients past their setup
   std::atomic<int> failed{0};       // clients whose connection broke
   std::atomic<bool> measuring{false};
@@ -57,6 +65,8 @@ class LoadClient : public std::enable_shared_from_this<LoadClient> {
   void AwaitJoin();
   void Ready();
   void Round();
+  // Waits for the next arrival (open load), or starts at once when it is already due.
+  void AwaitArrival();
   void SendEcho();
   void AwaitAnswer();
   void Answered();
@@ -70,7 +80,10 @@ class LoadClient : public std::enable_shared_from_this<LoadClient> {
   int echoes_ = 0;
   std::int64_t round_ = 0;
   std::string out_;
-  std::chrono::steady_clock::time_point sent_;
+  std::chrono::steady_clock::time_point sent_;  // when the round was started, or due under open load
+  std::chrono::steady_clock::time_point due_;
+  boost::asio::steady_timer timer_;
+  std::mt19937_64 random_;
   std::vector<std::uint32_t> samples_;
 };
 

@@ -4,6 +4,8 @@
 //
 //   game_load [--clients 2000] [--room-size 4] [--seconds 5] [--threads 4] [--server PATH]
 //   game_load --tables [--clients 2000] [--seconds 5] [--threads 4]
+//   game_load --rate 1 [--clients 2000] ...   open load: Poisson arrivals, 1 round a second a client
+//   game_load --idle [--clients 2000]         memory per idle connection of both servers
 //
 // With --tables the clients are headless members playing whole four-seat tables in the Ludo zone
 // as fast as the rules allow (the server on its one network thread): turns per second and the
@@ -83,15 +85,28 @@ struct Result {
   double frames_in_per_s = 0;
   double p50_us = 0;
   double p99_us = 0;
+  double p999_us = 0;
   double kb_per_connection = 0;
   int failed = 0;
 };
 
-Result RunLoad(const Process& server, bool game, int clients, int room_size, int seconds, int threads) {
+struct LoadOptions {
+  int clients = 2000;
+  int room_size = 4;
+  int seconds = 5;
+  int threads = 4;
+  double rate = 0;  // rounds per second per client under open load; 0: closed loop
+  bool idle = false;
+};
+
+Result RunLoad(const Process& server, bool game, const LoadOptions& options) {
+  const int clients = options.clients, seconds = options.seconds, threads = options.threads;
   LoadShared shared;
   shared.port = server.port;
   shared.game_protocol = game;
-  shared.room_size = room_size;
+  shared.room_size = options.room_size;
+  shared.rate = options.rate;
+  shared.idle = options.idle;
   long rss_before = RssKb(server.pid);
   boost::asio::io_context ioc(threads);
   std::vector<std::shared_ptr<LoadClient>> all;
@@ -108,9 +123,9 @@ Result RunLoad(const Process& server, bool game, int clients, int room_size, int
   std::this_thread::sleep_for(std::chrono::milliseconds(500));  // warm up
   Result r;
   r.kb_per_connection = static_cast<double>(RssKb(server.pid) - rss_before) / clients;
-  shared.measuring = true;
+  shared.measuring = !options.idle;
   auto t0 = std::chrono::steady_clock::now();
-  std::this_thread::sleep_for(std::chrono::seconds(seconds));
+  if (!options.idle) std::this_thread::sleep_for(std::chrono::seconds(seconds));
   shared.measuring = false;
   double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
   shared.stop = true;
@@ -125,6 +140,7 @@ Result RunLoad(const Process& server, bool game, int clients, int room_size, int
   if (!samples.empty()) {
     r.p50_us = samples[samples.size() / 2];
     r.p99_us = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
+    r.p999_us = samples[std::min(samples.size() - 1, samples.size() * 999 / 1000)];
   }
   r.failed = shared.failed + (clients - shared.ready - shared.failed);
   return r;
@@ -196,9 +212,9 @@ void Print(const char* name, const Result& r) {
   // Each round trip is two requests in; messages per second counts both directions.
   std::printf(
       "%-22s round trips/s %9.0f | requests/s %9.0f | frames out/s %9.0f | p50 %7.2f ms | p99 %7.2f ms | "
-      "%.1f KiB/connection | failed %d\n",
+      "p999 %7.2f ms | %.2f KiB/connection | failed %d\n",
       name, r.round_trips_per_s, 2 * r.round_trips_per_s, r.frames_in_per_s, r.p50_us / 1000, r.p99_us / 1000,
-      r.kb_per_connection, r.failed);
+      r.p999_us / 1000, r.kb_per_connection, r.failed);
 }
 
 }  // namespace
@@ -207,7 +223,8 @@ void Print(const char* name, const Result& r) {
 int main(int argc, char** argv) {
   CLI::App app{"game_load: the game server and a bare Beast echo server under the same load"};
   int clients = 2000, room_size = 4, seconds = 5, threads = 4;
-  bool echo_server = false, tables = false;
+  double rate = 0;
+  bool echo_server = false, tables = false, idle = false;
   std::string server_bin;
   app.add_option("--clients", clients);
   app.add_option("--room-size", room_size);
@@ -216,6 +233,8 @@ int main(int argc, char** argv) {
   app.add_option("--server", server_bin, "path of ludo-game-server (default: beside this program)");
   app.add_flag("--echo-server", echo_server, "run as the bare echo server (used by the bench itself)");
   app.add_flag("--tables", tables, "whole four-seat Ludo tables instead of the echo loop");
+  app.add_option("--rate", rate, "open load: each client starts rounds at Poisson arrivals, this many a second");
+  app.add_flag("--idle", idle, "only set the clients up and measure the servers' memory per idle connection");
   CLI11_PARSE(app, argc, argv);
   if (echo_server) ludo::bench::RunEchoServer(0);
 
@@ -243,12 +262,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot start %s\n", server_bin.c_str());
     return 1;
   }
-  auto game_result = ludo::bench::RunLoad(game, true, clients, room_size, seconds, threads);
+  const ludo::bench::LoadOptions options{clients, room_size, seconds, threads, rate, idle};
+  if (rate > 0) std::printf("open load: %.2f rounds (%.2f requests) per second per client\n", rate, 2 * rate);
+  auto game_result = ludo::bench::RunLoad(game, true, options);
   kill(game.pid, SIGTERM);
   waitpid(game.pid, nullptr, 0);
 
   auto echo = ludo::bench::Spawn({self, "--echo-server"});
-  auto echo_result = ludo::bench::RunLoad(echo, false, clients, room_size, seconds, threads);
+  auto echo_result = ludo::bench::RunLoad(echo, false, options);
   kill(echo.pid, SIGKILL);
   waitpid(echo.pid, nullptr, 0);
   std::filesystem::remove_all(dir);

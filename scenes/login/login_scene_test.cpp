@@ -262,5 +262,21 @@ TEST_F(LoginSceneTest, LeavingTheSceneDropsAPendingLogin) {
   EXPECT_FALSE(SessionToken::Has());
 }
 
+TEST_F(LoginSceneTest, TheLoginButtonShowsALoginUnderWayAndCannotBePressedTwice) {
+  GameObject* button = At("Login/LoginPanel/LoginButton");
+  Text* caption = button->FindChild("Text")->GetComponent<Text>();
+  const std::string idle = caption->text;
+  LogIn("LL100001", "pw1");
+  for (int frame = 0; frame < 600; ++frame) bed_.runtime.Step();  // a server that does not answer
+  EXPECT_EQ(caption->text, "Logging in...");
+  EXPECT_FALSE(button->GetComponent<Button>()->Click()) << "a second press is refused";
+  EXPECT_EQ(bed_.http.sent().size(), 1u) << "one login request";
+
+  bed_.http.QueueAnswer(FakeHttpClient::TransferFailure("Couldn't connect"));
+  bed_.runtime.Step(2);
+  EXPECT_EQ(caption->text, idle) << "the button is back once the login has ended";
+  EXPECT_TRUE(button->GetComponent<Button>()->interactable);
+}
+
 }  // namespace
 }  // namespace ludo

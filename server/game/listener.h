@@ -1,9 +1,16 @@
 // Accepts TCP connections and hands each to a `HandshakeSession`.
+//
+// When accepting fails (out of descriptors and the like) the listener waits before trying again,
+// doubling the wait up to a second, so the loop never spins; an episode of failures is logged once
+// when it starts and once when accepting works again. Established connections are served meanwhile.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <memory>
 
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
 
 #include "server/game/server_context.h"
 
@@ -24,10 +31,14 @@ class Listener : public std::enable_shared_from_this<Listener> {
  private:
   void DoAccept();
   void OnAccept(boost::system::error_code ec, boost::asio::ip::tcp::socket socket);
+  void AcceptFailed(boost::system::error_code ec);
 
   boost::asio::io_context& ioc_;
   boost::asio::ip::tcp::acceptor acceptor_;
   ServerContext& context_;
+  boost::asio::steady_timer backoff_;
+  int backoff_ms_ = 0;                 // 0: accepting normally; else the wait before the next try
+  std::uint64_t failed_accepts_ = 0;   // in the current episode
 };
 
 }  // namespace ludo::game

@@ -1,5 +1,7 @@
 #include "server/game/websocket_session.h"
 
+#include <span>
+
 #include <spdlog/spdlog.h>
 
 #include "proto/frame_codec.h"
@@ -36,6 +38,29 @@ Frame WelcomeFrame(const codec::Limits& limits) {
   l->set_max_user_variables(limits.max_user_variables);
   return MakeFrame(m);
 }
+
+// Writes the header of an unmasked, final binary frame of `size` bytes; returns its length.
+std::size_t BinaryFrameHeader(std::size_t size, std::array<unsigned char, 10>& header) {
+  header[0] = 0x82;  // FIN, opcode binary
+  if (size < 126) {
+    header[1] = static_cast<unsigned char>(size);
+    return 2;
+  }
+  if (size <= 0xffff) {
+    header[1] = 126;
+    header[2] = static_cast<unsigned char>(size >> 8);
+    header[3] = static_cast<unsigned char>(size);
+    return 4;
+  }
+  header[1] = 127;
+  for (int i = 0; i < 8; ++i) header[2 + i] = static_cast<unsigned char>(static_cast<std::uint64_t>(size) >> (56 - 8 * i));
+  return 10;
+}
+
+// A message read is at first given this much room; Beast then says how much the frame still needs.
+constexpr std::size_t kFirstReadBytes = 512;
+// After a message, a read buffer larger than this is given back.
+constexpr std::size_t kKeptReadBytes = 4096;
 
 }  // namespace
 
@@ -90,7 +115,7 @@ void WebSocketSession::OnAccept(beast::error_code ec) {
 
 void WebSocketSession::DoRead() {
   // At most one byte past the limit is ever held: enough to know the frame is too big.
-  std::size_t room = std::min<std::size_t>(buffer_.max_size() - buffer_.size(), 16 * 1024);
+  std::size_t room = std::min<std::size_t>(buffer_.max_size() - buffer_.size(), ws_.read_size_hint(kFirstReadBytes));
   ws_.async_read_some(buffer_.prepare(room),
                       beast::bind_front_handler(&WebSocketSession::OnRead, shared_from_this()));
 }
@@ -126,6 +151,7 @@ void WebSocketSession::OnRead(beast::error_code ec, std::size_t bytes) {
   std::string error;
   bool ok = codec::DecodeClientFrame(frame, context_.config.limits, &message, &error);
   buffer_.consume(buffer_.size());
+  if (buffer_.capacity() > kKeptReadBytes) buffer_.shrink_to_fit();
   if (!ok) {
     Close(close_code::protocol_error, error);
     return;
@@ -148,13 +174,34 @@ void WebSocketSession::Send(Frame frame) {
   }
   queued_bytes_ += frame->size();
   queue_.push_back(std::move(frame));
-  if (!writing_) DoWrite();
+  if (!writing_ && !flush_posted_) {
+    // Whatever else is queued before the loop comes round again leaves in the same write.
+    flush_posted_ = true;
+    boost::asio::post(ws_.get_executor(), [self = shared_from_this()] { self->Flush(); });
+  }
 }
 
-void WebSocketSession::DoWrite() {
+void WebSocketSession::Flush() {
+  flush_posted_ = false;
+  if (!open_ || !ws_.is_open()) {  // closing: the close frame goes next, nothing after it
+    for (const Frame& frame : queue_) queued_bytes_ -= frame->size();
+    queue_.clear();
+    return;
+  }
+  if (writing_ || queue_.empty()) return;
   writing_ = true;
-  ws_.async_write(boost::asio::buffer(*queue_.front()),
-                  beast::bind_front_handler(&WebSocketSession::OnWrite, shared_from_this()));
+  batch_.swap(queue_);
+  headers_.resize(batch_.size());
+  gather_.clear();
+  for (std::size_t i = 0; i < batch_.size(); ++i) {
+    std::size_t length = BinaryFrameHeader(batch_[i]->size(), headers_[i]);
+    gather_.emplace_back(headers_[i].data(), length);
+    gather_.emplace_back(batch_[i]->data(), batch_[i]->size());
+  }
+  ws_.next_layer().Write(std::span<const boost::asio::const_buffer>(gather_),
+                         [self = shared_from_this()](beast::error_code ec, std::size_t bytes) {
+                           self->OnWrite(ec, bytes);
+                         });
 }
 
 void WebSocketSession::OnWrite(beast::error_code ec, std::size_t) {
@@ -164,14 +211,14 @@ void WebSocketSession::OnWrite(beast::error_code ec, std::size_t) {
     Detach();
     return;
   }
-  queued_bytes_ -= queue_.front()->size();
-  queue_.pop_front();
+  for (const Frame& frame : batch_) queued_bytes_ -= frame->size();
+  batch_.clear();
   if (!open_) {  // closing: the close frame goes next, nothing after it
     queue_.clear();
     queued_bytes_ = 0;
     return;
   }
-  if (!queue_.empty()) DoWrite();
+  if (!queue_.empty()) Flush();
 }
 
 void WebSocketSession::Kick(std::string reason) {

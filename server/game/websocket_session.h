@@ -5,18 +5,23 @@
 // protocol closes this connection with a close frame whose reason text says why; the shared state
 // hears of it as a lost connection, and nobody else is disturbed. Frames to the client wait in a
 // queue bounded in bytes: a client that does not read fast enough is dropped when it overflows,
-// without a close handshake, and no other client ever waits for it. Idle connections are pinged
-// and closed after the idle time-out.
+// without a close handshake, and no other client ever waits for it. What is queued during one pass
+// of the event loop leaves in one gathered write (the session frames its messages itself; see
+// ordered_write_stream.h for how that stays in order with Beast's control frames). The read
+// buffer grows to what arrives and gives memory back after a large message. Idle connections are
+// pinged and closed after the idle time-out.
 #pragma once
 
-#include <deque>
+#include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 
+#include "server/game/ordered_write_stream.h"
 #include "server/game/peer.h"
 #include "server/game/request_handlers.h"
 #include "server/game/server_context.h"
@@ -42,7 +47,7 @@ class WebSocketSession : public std::enable_shared_from_this<WebSocketSession>,
   void OnAccept(boost::beast::error_code ec);
   void DoRead();
   void OnRead(boost::beast::error_code ec, std::size_t bytes);
-  void DoWrite();
+  void Flush();
   void OnWrite(boost::beast::error_code ec, std::size_t bytes);
   // Leaves the shared state, then sends a close frame with `code` and `reason`.
   void Close(boost::beast::websocket::close_code code, std::string reason);
@@ -50,17 +55,21 @@ class WebSocketSession : public std::enable_shared_from_this<WebSocketSession>,
   void Drop(const char* why);
   void Detach();
 
-  boost::beast::websocket::stream<boost::beast::tcp_stream> ws_;
+  boost::beast::websocket::stream<OrderedWriteStream> ws_;
   boost::beast::flat_buffer buffer_;
   ServerContext& context_;
   Connection connection_;
   TokenBucket budget_;
-  std::deque<Frame> queue_;
-  std::size_t queued_bytes_ = 0;
+  std::vector<Frame> queue_;    // waiting for the next write
+  std::vector<Frame> batch_;    // being written
+  std::vector<std::array<unsigned char, 10>> headers_;  // the WebSocket header of each in `batch_`
+  std::vector<boost::asio::const_buffer> gather_;       // headers and payloads of `batch_`, in turn
+  std::size_t queued_bytes_ = 0;                        // of `queue_` and `batch_`
   std::string remote_;
   bool registered_ = false;
   bool open_ = false;     // handshake done, not closing
   bool writing_ = false;
+  bool flush_posted_ = false;
 };
 
 }  // namespace ludo::game

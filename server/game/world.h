@@ -136,6 +136,7 @@ class World {
   std::unordered_map<RoomId, std::unique_ptr<Room>> rooms_;
   UserId next_user_ = 1;
   RoomId next_room_ = 1;
+  std::vector<UserId> recipients_;  // scratch for telling the members of several rooms once each
 };
 
 }  // namespace ludo::game

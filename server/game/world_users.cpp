@@ -1,7 +1,6 @@
 // The user side of the shared state: login, logout, lost connections, user variables and
 // extension requests.
 #include <algorithm>
-#include <unordered_set>
 
 #include <spdlog/spdlog.h>
 
@@ -144,12 +143,24 @@ void World::SetVariables(UserId id, const wire::SetUserVariablesRequest& request
     codec::ToWire(*user->variables.Find(name), var->mutable_value());
   }
   Frame frame = MakeFrame(out);
-  std::unordered_set<UserId> told{id};
-  for (RoomId room_id : user->rooms) {
-    const Room* room = FindRoom(room_id);
-    if (!room) continue;
-    for (const Room::Member& m : room->members) {
-      if (told.insert(m.user).second) SendTo(m.user, frame);
+  // Every member of the user's rooms hears of it once; the user itself heard nothing.
+  if (user->rooms.size() == 1) {
+    if (const Room* room = FindRoom(user->rooms.front())) {
+      for (const Room::Member& m : room->members) {
+        if (m.user != id) SendTo(m.user, frame);
+      }
+    }
+  } else if (!user->rooms.empty()) {
+    recipients_.clear();
+    for (RoomId room_id : user->rooms) {
+      if (const Room* room = FindRoom(room_id)) {
+        for (const Room::Member& m : room->members) recipients_.push_back(m.user);
+      }
+    }
+    std::sort(recipients_.begin(), recipients_.end());
+    recipients_.erase(std::unique(recipients_.begin(), recipients_.end()), recipients_.end());
+    for (UserId other : recipients_) {
+      if (other != id) SendTo(other, frame);
     }
   }
   if (Zone* zone = user->zone; zone->extension) {

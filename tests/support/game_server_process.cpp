@@ -3,12 +3,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
 namespace ludo::testing {
 
-GameServerProcess::GameServerProcess(const std::string& settings) {
+GameServerProcess::GameServerProcess(const std::string& settings, Options options) {
   dir_ = MakeTempFolder("ludo-game-server");
   if (dir_.empty()) {
     ADD_FAILURE() << "no temporary folder for the game server";
@@ -17,8 +18,11 @@ GameServerProcess::GameServerProcess(const std::string& settings) {
   const std::string config = dir_ + "/game.conf";
   std::ofstream(config) << settings;
   const std::string binary = BinDir() + "/ludo-game-server";
-  process_ = std::make_unique<ChildProcess>(std::vector<std::string>{binary, "--config", config, "--listen", "127.0.0.1:0"},
-                                            ChildProcess::Options{.pipe_stdout = true});
+  std::vector<std::string> argv = options.launcher;
+  argv.insert(argv.end(), {binary, "--config", config, "--listen", "127.0.0.1:0"});
+  ChildProcess::Options run{.pipe_stdout = true};
+  if (options.keep_log) run.stderr_file = dir_ + "/server.log";
+  process_ = std::make_unique<ChildProcess>(std::move(argv), std::move(run));
   if (!process_->started()) {
     ADD_FAILURE() << "cannot start " << binary;
     return;
@@ -42,6 +46,13 @@ GameServerProcess::~GameServerProcess() {
     std::filesystem::remove_all(dir_, ec);
   }
 }
+
+std::string GameServerProcess::Log() const {
+  std::ifstream in(dir_ + "/server.log");
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool GameServerProcess::Running() { return process_ && process_->Running(); }
 
 void GameServerProcess::Signal(int signal) {
   if (process_) process_->Signal(signal);
