@@ -98,6 +98,12 @@ class LudoZone : public ::testing::Test {
                                         auto dice = std::make_unique<ScriptedDice>();
                                         *dice_slot = dice.get();
                                         if (scripted) deps.throws = testing::ThrowsFrom(*dice);
+                                        // The same table every run (one with captures): a fixed server seed.
+                                        else deps.new_seed = [] {
+                                          fair::Seed seed = testing::CountingSeed();
+                                          seed[0] = 1;
+                                          return seed;
+                                        };
                                         deps.dice = std::move(dice);
                                         deps.make_reporter = [reports](const LudoSettings&) {
                                           return std::make_unique<RecordingReporter>(reports);
@@ -499,7 +505,7 @@ TEST_F(FairZone, AWholeTableOnTheServersDiceVerifies) {
   auto first = [&](const char* event) {
     return std::find_if(lines.begin(), lines.end(), [&](const nlohmann::json& l) { return l["event"] == event; });
   };
-  ASSERT_NE(first("capture"), lines.end()) << "a whole table without a capture: pick another seed";
+  ASSERT_NE(first("capture"), lines.end()) << "a whole table without a capture: change the fixed seed";
   struct Change {
     const char* what;
     std::function<void(std::vector<nlohmann::json>&)> apply;
