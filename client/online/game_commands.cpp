@@ -102,6 +102,16 @@ std::optional<bool> ReadPlayCom(const DataObject& data, std::string* problem) {
   return data.GetBool("status");
 }
 
+std::optional<std::string> ReadFairDice(const DataObject& data, std::string* problem) {
+  if (!Check(data, {{"commit", DataKind::kText}}, problem)) return std::nullopt;
+  return data.GetText("commit");
+}
+
+std::optional<FairReveal> ReadFairDiceReveal(const DataObject& data, std::string* problem) {
+  if (!Check(data, {{"serverSeed", DataKind::kText}, {"seeds", DataKind::kTextArray}}, problem)) return std::nullopt;
+  return FairReveal{data.GetText("serverSeed"), data.GetTextArray("seeds")};
+}
+
 std::optional<MoveBroadcast> ReadMoveBroadcast(const DataObject& variables, const std::vector<std::string>& changed,
                                                std::string* problem) {
   bool token = false, user = false;
@@ -142,6 +152,12 @@ DataObject MakeMoveBroadcast(int tokenValue, const std::string& user) {
   DataObject data;
   data.PutInt(Var::kToken, tokenValue);
   data.PutText(Var::kUser, user);
+  return data;
+}
+
+DataObject MakeClientSeed(const std::string& seed) {
+  DataObject data;
+  data.PutText("seed", seed);
   return data;
 }
 

@@ -28,6 +28,9 @@ inline constexpr char kWinner[] = "winner";
 inline constexpr char kPlayCom[] = "PlayCom";
 inline constexpr char kOnPlayerWin[] = "OnPlayerWin";
 inline constexpr char kBetPlaced[] = "BetPlaced";
+inline constexpr char kFairDice[] = "FairDice";
+inline constexpr char kClientSeed[] = "ClientSeed";
+inline constexpr char kFairDiceReveal[] = "FairDiceReveal";
 }  // namespace Cmd
 namespace Var {
 inline constexpr char kToken[] = "Token";
@@ -63,6 +66,11 @@ struct WinInfo {
   std::vector<int> winnerCount;
   std::vector<int> colorIndex;
 };
+// "FairDiceReveal": the table's server seed (hex) and every member's seed as "name=seed".
+struct FairReveal {
+  std::string serverSeed;
+  std::vector<std::string> seeds;
+};
 // A move broadcast: seat `user` moved its token `token`.
 struct MoveBroadcast {
   int token = -1;
@@ -76,6 +84,8 @@ std::optional<TurnInfo> ReadTurnStatus(const DataObject& data, std::string* prob
 std::optional<DiceInfo> ReadDiceNumber(const DataObject& data, std::string* problem);
 std::optional<WinInfo> ReadWinner(const DataObject& data, std::string* problem);
 std::optional<bool> ReadPlayCom(const DataObject& data, std::string* problem);  // "status"
+std::optional<std::string> ReadFairDice(const DataObject& data, std::string* problem);  // "commit"
+std::optional<FairReveal> ReadFairDiceReveal(const DataObject& data, std::string* problem);
 
 // The move broadcast in a variables update: nothing (and no problem) unless both "Token" and
 // "user" are among `changed`; with both named, their values must be an int and a text.
@@ -89,6 +99,7 @@ DataObject MakeOnPlayerWin(const std::string& winPlayer, int winCount, int color
 DataObject MakeBetPlaced(const std::string& username, int tokenIndex, int lastDiceNumber, bool isPlayer);
 // "Token" then "user", one update.
 DataObject MakeMoveBroadcast(int tokenValue, const std::string& user);
+DataObject MakeClientSeed(const std::string& seed);  // "seed"
 DataObject MakeTurnOver();     // "turnOver" = true
 DataObject MakeRestartTurn();  // "RestartTurn" = true
 

@@ -12,6 +12,7 @@
 #include "engine/debug.h"
 #include "engine/game_object.h"
 #include "engine/runtime.h"
+#include "engine/ui/text.h"
 
 namespace ludo {
 namespace {
@@ -61,12 +62,18 @@ void OnlineResultLink::OnEnable() {
     }
     screen->OnSFSWin(SFSGame::LoadWinData.username, SFSGame::LoadWinData.winnerCount, colors);
   });
+  fair_ = SFSGame::OnFairDiceChecked.Add([this] {
+    if (!fairDice) return;
+    fairDice->text = online::FairDiceLine(SFSGame::LoadFairDice);
+    fairDice->gameObject().SetActive(true);
+  });
 }
 
 void OnlineResultLink::OnDisable() {
   SFSEventHandler::OnPlayerWin.Remove(win_);
   SFSGame::onWinner.Remove(list_);
-  win_ = list_ = 0;
+  SFSGame::OnFairDiceChecked.Remove(fair_);
+  win_ = list_ = fair_ = 0;
 }
 
 }  // namespace ludo

@@ -51,6 +51,8 @@ void SFSGame::OnExtensionResponseRecieved(const std::string& cmd, const DataObje
       {online::Cmd::kWinner, &SFSGame::OnWin},
       {online::Cmd::kPlayCom, &SFSGame::HandleOnPlayWithComputer},
       {online::Cmd::kWaitCounter, &SFSGame::WaitCounter},
+      {online::Cmd::kFairDice, &SFSGame::HandleFairDice},
+      {online::Cmd::kFairDiceReveal, &SFSGame::HandleFairDiceReveal},
   };
   for (const auto& [name, handler] : kHandlers) {
     if (cmd == name) {
@@ -73,6 +75,7 @@ void SFSGame::HandlePlayerTurn(const DataObject& dataObject) {
   auto turn = online::ReadTurnStatus(dataObject, &problem);
   if (!turn) return Ignored(online::Cmd::kTurnStatus, problem);
   if (WaitingScreen::showWaitScreen()) WaitingScreen::set_showWaitScreen(false);
+  dice_check_.Turn(turn->playerName);
   LoadPlayerTurn = std::move(*turn);
   OnTurnLoaded.Invoke();
 }
@@ -81,6 +84,7 @@ void SFSGame::OnGetDiceNumber(const DataObject& dataObject) {
   std::string problem;
   auto dice = online::ReadDiceNumber(dataObject, &problem);
   if (!dice) return Ignored(online::Cmd::kDiceNumber, problem);
+  dice_check_.Throw(dice->username, dice->diceNumber);
   LoadDiceNumber = std::move(*dice);
   OnGetDice.Invoke();
 }
@@ -126,6 +130,26 @@ void SFSGame::HandleOnPlayWithComputer(const DataObject& dataObject) {
             failed);
       },
       failed);
+}
+
+void SFSGame::HandleFairDice(const DataObject& dataObject) {
+  std::string problem;
+  auto commit = online::ReadFairDice(dataObject, &problem);
+  if (!commit) return Ignored(online::Cmd::kFairDice, problem);
+  // A member back at its table before play hears the commitment again; its seed already went.
+  if (seed_sent_) return;
+  dice_check_.Commit(std::move(*commit));
+  seed_sent_ = true;
+  SFS::SendExtensionRequest(online::Cmd::kClientSeed, online::MakeClientSeed(online::NewClientSeed()));
+}
+
+void SFSGame::HandleFairDiceReveal(const DataObject& dataObject) {
+  std::string problem;
+  auto reveal = online::ReadFairDiceReveal(dataObject, &problem);
+  if (!reveal) return Ignored(online::Cmd::kFairDiceReveal, problem);
+  LoadFairDice = dice_check_.Reveal(reveal->serverSeed, reveal->seeds);
+  Debug::Log("fair dice: " + online::FairDiceLine(LoadFairDice));
+  OnFairDiceChecked.Invoke();
 }
 
 void SFSGame::BetPlace(const std::string& playername, int tokenNumber, int diceNumber, bool playerFound) {

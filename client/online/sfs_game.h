@@ -15,6 +15,7 @@
 
 #include "client/match/dice_sprite.h"
 #include "client/online/game_commands.h"
+#include "client/online/table_dice_check.h"
 #include "client/realtime/sfs.h"
 #include "engine/component.h"
 #include "engine/event.h"
@@ -33,11 +34,13 @@ class SFSGame : public Component {
   static inline Event<> OnTurnLoaded;  // after "TurnStatus"
   static inline Event<> OnGetDice;     // after "DiceNumber"
   static inline Event<> onWinner;      // after "winner"
+  static inline Event<> OnFairDiceChecked;  // after "FairDiceReveal", once LoadFairDice holds the verdict
 
   static inline online::TableInfo LoadInfo;
   static inline online::TurnInfo LoadPlayerTurn;
   static inline online::DiceInfo LoadDiceNumber;
   static inline online::WinInfo LoadWinData;
+  static inline fair::Verdict LoadFairDice;
 
   // Dispatches one extension response on its exact command name; others are ignored.
   void OnExtensionResponseRecieved(const std::string& cmd, const DataObject& dataObject, const SFS::Room& room);
@@ -52,6 +55,10 @@ class SFSGame : public Component {
   void OnWin(const DataObject& dataObject);
   void WaitCounter(const DataObject& dataObject);
   void HandleOnPlayWithComputer(const DataObject& dataObject);
+  // "FairDice": keeps the commitment and sends this member's "ClientSeed" (once per table).
+  void HandleFairDice(const DataObject& dataObject);
+  // "FairDiceReveal": checks every turn and throw seen since the commitment.
+  void HandleFairDiceReveal(const DataObject& dataObject);
 
  protected:
   void OnEnable() override;
@@ -60,6 +67,8 @@ class SFSGame : public Component {
 
  private:
   EventToken response_ = 0;
+  online::TableDiceCheck dice_check_;
+  bool seed_sent_ = false;
 };
 
 }  // namespace ludo

@@ -56,7 +56,13 @@ GameObject* BuildMultiplayerScene() {
   table.exitButton->onClick.Add([handler] { handler->OnLoadLobby(); });
 
   if (GameObject* result = table.root->FindChild("Result")) {
-    result->AddComponent<OnlineResultLink>()->screen = result->GetComponent<OnWinner>();
+    auto* link = result->AddComponent<OnlineResultLink>();
+    link->screen = result->GetComponent<OnWinner>();
+    if (GameObject* panel = table.root->FindChild("ResultPopup/Panel")) {
+      // Between the rows and the menu button; shown once the table's dice have been checked.
+      link->fairDice = MakeLabel(panel, "FairDice", "", {0.5f, 0.775f}, {580, 30}, 20, Color::Rgb(40, 40, 60));
+      link->fairDice->gameObject().SetActive(false);
+    }
   }
   BuildWaitPanel(table.root);
 

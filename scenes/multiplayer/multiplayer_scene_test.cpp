@@ -2,7 +2,9 @@
 // updates directly: the wait panel, the seat layout, and which device moves and tells the server.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +12,7 @@
 #include "client/match/tokens.h"
 #include "client/match/user_data.h"
 #include "client/online/sfs_event_handler.h"
+#include "common/fair_dice.h"
 #include "client/realtime/sfs.h"
 #include "client/realtime/tests/log_capture.h"
 #include "client/realtime/zone_manager.h"
@@ -27,7 +30,9 @@ class RecordingClient final : public RealtimeClient {
  public:
   std::vector<DataObject>* variables;
   std::vector<std::string>* commands;
-  RecordingClient(std::vector<DataObject>* v, std::vector<std::string>* c) : variables(v), commands(c) {}
+  std::vector<DataObject>* payloads;
+  RecordingClient(std::vector<DataObject>* v, std::vector<std::string>* c, std::vector<DataObject>* p)
+      : variables(v), commands(c), payloads(p) {}
   void Connect(const std::string&, int) override {}
   void Disconnect() override {}
   bool IsConnected() const override { return true; }
@@ -36,8 +41,9 @@ class RecordingClient final : public RealtimeClient {
   bool JoinRoom(const std::string&, const std::string&, int, bool) override { return true; }
   bool LeaveRoom(int) override { return true; }
   bool SpectatorToPlayer(int) override { return true; }
-  bool SendExtensionRequest(const std::string& cmd, const DataObject&, int) override {
+  bool SendExtensionRequest(const std::string& cmd, const DataObject& data, int) override {
     commands->push_back(cmd);
+    payloads->push_back(data);
     return true;
   }
   bool SetUserVariables(const DataObject& v) override {
@@ -62,7 +68,7 @@ class MultiplayerSceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
     SFS::ResetState();
-    SFS::SetClientFactory([this] { return std::make_unique<RecordingClient>(&sent_variables, &sent_commands); });
+    SFS::SetClientFactory([this] { return std::make_unique<RecordingClient>(&sent_variables, &sent_commands, &sent_payloads); });
     SFS::userLoggedIn = true;  // as after the table setup's login
     UserData::username = "ann";
     UserData::tokenColor = TokenColor::YELLOW;
@@ -128,6 +134,7 @@ class MultiplayerSceneTest : public ::testing::Test {
   testing::TestRuntime rt;
   std::vector<DataObject> sent_variables;
   std::vector<std::string> sent_commands;
+  std::vector<DataObject> sent_payloads;
   SFSEventHandler* handler = nullptr;
 };
 
@@ -238,6 +245,75 @@ TEST_F(MultiplayerSceneTest, AMalformedBroadcastMovesNothingAndIsLogged) {
   rt.Advance(0.6);
   EXPECT_EQ(Seat(0)->tokens[0]->step(), -1);
   EXPECT_TRUE(log.Has("ignored a move from bob: key 'Token' holds a text, not a int"));
+}
+
+}  // namespace
+}  // namespace ludo
+
+namespace ludo {
+namespace {
+
+// A table on the server's fair dice as this device hears it: the commitment, this member's seed sent
+// once, turns and throws derived from both members' seeds, the winner list and the reveal. With
+// `changed_throw` set, the server shows another value for that throw than the seeds give.
+class FairDiceSceneTest : public MultiplayerSceneTest {
+ protected:
+  std::string PlayTable(std::optional<int> changed_throw) {
+    const fair::Seed server = fair::NewSeed();
+    DataObject commit;
+    commit.PutText("commit", fair::Commitment(server));
+    Command("FairDice", commit);
+    Command("FairDice", commit);  // heard again (a member back before play): no second seed
+    EXPECT_EQ(std::count(sent_commands.begin(), sent_commands.end(), "ClientSeed"), 1);
+    const auto at = std::find(sent_commands.begin(), sent_commands.end(), "ClientSeed") - sent_commands.begin();
+    const std::string mine = sent_payloads.at(static_cast<std::size_t>(at)).GetText("seed");
+    EXPECT_TRUE(fair::SeedFromHex(mine).has_value()) << mine;
+
+    Info({"ann", "bob"}, {1, 2}, 2);
+    fair::TableDice dice(server, {{"ann", mine}, {"bob", "bobs own"}});
+    const char* turns[] = {"ann", "bob", "bob", "ann", "bob", "ann"};
+    for (int n = 0; n < 6; ++n) {
+      dice.StartTurn(turns[n]);
+      Turn(turns[n]);
+      int value = dice.Throw();
+      if (changed_throw == n) value = value % 6 + 1;
+      Dice(turns[n], value);
+    }
+    DataObject winner;
+    winner.PutTextArray("winnerName", {"ann", "bob"});
+    winner.PutIntArray("winnerCount", {1, 2});
+    winner.PutIntArray("colorIndex", {0, 2});
+    Command("winner", winner);
+    EXPECT_FALSE(GameObject::Find("Multiplayer/ResultPopup/Panel/FairDice"));  // not before the reveal
+
+    DataObject reveal;
+    reveal.PutText("serverSeed", fair::ToHex(server.data(), server.size()));
+    reveal.PutTextArray("seeds", {"ann=" + mine, "bob=bobs own"});
+    Command("FairDiceReveal", reveal);
+    return Shown("Multiplayer/ResultPopup/Panel/FairDice");
+  }
+};
+
+TEST_F(FairDiceSceneTest, EveryThrowSeenMatchesTheRevealAndThePopupSaysSo) {
+  EXPECT_EQ(PlayTable(std::nullopt), "Dice verified: every throw matches the revealed seeds");
+}
+
+TEST_F(FairDiceSceneTest, AThrowTheServerChangedIsShownAsNotVerifiedWithTheThrow) {
+  const std::string line = PlayTable(2);
+  EXPECT_EQ(line.rfind("Dice NOT verified: throw 3 by bob showed ", 0), 0u) << line;
+}
+
+TEST_F(FairDiceSceneTest, MalformedFairDiceCommandsAreIgnoredWithALogLine) {
+  testing::LogCapture log;
+  DataObject commit;
+  commit.PutInt("commit", 7);
+  Command("FairDice", commit);
+  EXPECT_TRUE(log.Has("ignored \"FairDice\": key 'commit' holds a int, not a text"));
+  EXPECT_TRUE(sent_commands.empty());  // no seed for a commitment it could not read
+  DataObject reveal;
+  reveal.PutText("serverSeed", "00");
+  Command("FairDiceReveal", reveal);
+  EXPECT_TRUE(log.Has("ignored \"FairDiceReveal\": missing key 'seeds'"));
 }
 
 }  // namespace

@@ -75,6 +75,8 @@ int Count(const std::vector<std::string>& v, const std::string& what) {
   return static_cast<int>(std::count(v.begin(), v.end(), what));
 }
 
+constexpr char kVerified[] = "Dice verified: every throw matches the revealed seeds";
+
 void PlayOneTable(int seats) {
   OnlineLeague league(/*playcom_after_seconds=*/60);
   ASSERT_EQ(league.error(), "");
@@ -90,6 +92,8 @@ void PlayOneTable(int seats) {
     clients.push_back(league.StartClient(
         tags.back(), JoinOnlineTable(members[static_cast<std::size_t>(i)], league.password(), seats) +
                          "wait-scene Multiplayer 30\n" + PlayUntilResult("Multiplayer") +
+                         // Every device checks the revealed seeds against every throw it saw.
+                         "wait-text Multiplayer/ResultPopup/Panel/FairDice " + kVerified + "\n" +
                          (i == 0 ? "screenshot " + shot + "\n" : std::string()) +
                          "click Multiplayer/ResultPopup/Panel/MenuButton\nwait-scene Lobby 10\n"));
   }

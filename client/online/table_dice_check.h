@@ -1,0 +1,39 @@
+// TableDiceCheck: what one device saw of a table's fair dice, and the check of it at the end.
+// It keeps the server's commitment, every turn and every throw in the order they arrived, and on
+// the reveal recomputes them all with ludo::fair::VerifyTable. No engine and no network: the
+// protocol handler feeds it the checked commands and shows its verdict.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "common/fair_dice.h"
+
+namespace ludo::online {
+
+class TableDiceCheck {
+ public:
+  // A new table's commitment: forgets anything seen before.
+  void Commit(std::string commitment);
+  void Turn(const std::string& member);
+  void Throw(const std::string& member, int value);
+
+  // Checks the reveal ("serverSeed" hex, "seeds" as name=seed) against everything seen. A table
+  // without a commitment, or a reveal entry without '=', is not verified.
+  fair::Verdict Reveal(const std::string& serverSeed, const std::vector<std::string>& seeds) const;
+
+  bool committed() const { return commitment_.has_value(); }
+
+ private:
+  std::optional<std::string> commitment_;
+  std::vector<fair::SeenEvent> events_;
+};
+
+// The line a member reads in the result popup for a verdict.
+std::string FairDiceLine(const fair::Verdict& verdict);
+
+// A member's own seed for "ClientSeed": 32 bytes from the system's cryptographic generator, as hex.
+std::string NewClientSeed();
+
+}  // namespace ludo::online
