@@ -27,6 +27,8 @@ done
 export LUDO_ACCOUNT_TICKET_SECRET_FILE="$STATE/ticket_secret" LUDO_ACCOUNT_REPORT_SECRET_FILE="$STATE/report_secret"
 export LUDO_GAME_TICKET_SECRET_FILE="$STATE/ticket_secret" LUDO_GAME_REPORT_SECRET_FILE="$STATE/report_secret"
 export LUDO_GAME_ACCOUNT_BASE_URL="http://127.0.0.1:$ACCOUNT_PORT"
+# The game server's table records (ludo-game-admin tables / replay, ludo-verify read them here).
+export LUDO_GAME_RECORD_DIR="$STATE/records"
 
 STORE="sqlite:$STATE/league.db"
 "$BIN/ludo-account-admin" --store "$STORE" seed-demo --out "$STATE/credentials.txt" >/dev/null

@@ -10,6 +10,8 @@
 #include "common/ticket.h"
 #include "server/game/ludo/crypto_dice.h"
 #include "server/game/ludo/online_table.h"
+#include "server/game/ludo/record_lines.h"
+#include "server/game/ludo/table_record.h"
 
 namespace ludo::online {
 namespace {
@@ -36,6 +38,8 @@ struct TableEntry {
   TimerId turn_timer = 0;
   TimerId gather_timer = 0;
   TimerId seed_timer = 0;
+  std::string record_id;  // the table's id for good (its room name may come again)
+  std::unique_ptr<TableRecord> record;  // none without record_dir
   std::map<std::string, TimerId> grace;  // members away, by name
 };
 
@@ -279,9 +283,10 @@ class LudoExtension final : public game::Extension {
       api_->CancelTimer(e.wait_timer);
       e.wait_timer = 0;
       for (const TableMember& m : e.table.members()) SendWait(e, 0, m.name);
-      spdlog::info("table {}: dealt in pool '{}' to {} members", id, e.table.pool(), e.table.seats());
+      OpenRecord(e);
+      spdlog::info("table {} ({}): dealt in pool '{}' to {} members", e.record_id, id, e.table.pool(), e.table.seats());
       if (reporter_) {
-        TableReport dealt{"dealt", id, e.table.pool(), {}, {}};
+        TableReport dealt{"dealt", e.record_id, e.table.pool(), {}, {}};
         for (const TableMember& m : e.table.members()) dealt.members.push_back(m.name);
         reporter_->Report(std::move(dealt));
       }
@@ -338,6 +343,24 @@ class LudoExtension final : public game::Extension {
                    settings_.playcom_after_seconds, e.table.members().size());
       CloseTable(id);
     });
+  }
+
+  // The table is dealt: its id for good, and its record from the first line.
+  void OpenRecord(TableEntry& e) {
+    if (!settings_.record_dir.empty()) {
+      std::string error;
+      e.record = TableRecord::Create(settings_.record_dir, &error);
+      if (!e.record) spdlog::error("table {}: no record: {}", e.table.id(), error);
+    }
+    e.record_id = e.record ? e.record->id() : NewTableRecordId();
+    Record(e, TableLine(e.table, e.record_id, e.table.id()));
+  }
+
+  void Record(TableEntry& e, const nlohmann::json& line) {
+    if (e.record && !e.record->Append(line)) {
+      spdlog::error("table {}: the record {} cannot be written; it stops here", e.record_id, e.record->path());
+      e.record.reset();
+    }
   }
 
   void SendWait(TableEntry& e, int count, const std::string& member) {
@@ -400,6 +423,8 @@ class LudoExtension final : public game::Extension {
     std::vector<Notice> notices = e.table.TakeNotices();
     bool over = false;
     for (const Notice& n : notices) {
+      // On record before anyone is told.
+      if (auto line = RecordLineFor(e.table, n)) Record(e, *line);
       switch (n.kind) {
         case Notice::Kind::kInfo:
           for (const TableMember& m : e.table.members()) {
@@ -428,6 +453,11 @@ class LudoExtension final : public game::Extension {
         }
         case Notice::Kind::kWinner:
           over = true;
+          break;
+        case Notice::Kind::kMove:
+        case Notice::Kind::kCapture:
+        case Notice::Kind::kTimeOut:
+        case Notice::Kind::kLeave:
           break;
         case Notice::Kind::kFairDice: {
           DataObject out;
@@ -488,6 +518,9 @@ class LudoExtension final : public game::Extension {
       const TableMember* m = e.table.Find(order[i]);
       colours.push_back(m ? m->colour : -1);
     }
+    // The record is on the disk before the seed it ends with is revealed.
+    Record(e, RevealLine(e.table));
+    if (e.record && !e.record->Sync()) spdlog::error("table {}: the record {} cannot be synced", e.record_id, e.record->path());
     DataObject out;
     out.PutTextArray("winnerName", order);
     out.PutIntArray("winnerCount", places);
@@ -497,9 +530,9 @@ class LudoExtension final : public game::Extension {
     reveal.PutText("serverSeed", e.table.RevealedServerSeed());
     reveal.PutTextArray("seeds", e.table.RevealedSeeds());
     api_->SendToRoom(e.room, "FairDiceReveal", reveal);
-    TableReport report{"over", e.table.id(), e.table.pool(), {}, order};
+    TableReport report{"over", e.record_id.empty() ? e.table.id() : e.record_id, e.table.pool(), {}, order};
     for (const TableMember& m : e.table.members()) report.members.push_back(m.name);
-    spdlog::info("table {}: over; winner {}", e.table.id(), order.empty() ? "(none)" : order.front());
+    spdlog::info("table {} ({}): over; winner {}", e.record_id, e.table.id(), order.empty() ? "(none)" : order.front());
     if (reporter_) reporter_->Report(std::move(report));
     CloseTable(e.table.id());
   }

@@ -1,6 +1,7 @@
 #include "server/game/ludo/ludo_settings.h"
 
 #include <charconv>
+#include <filesystem>
 
 #include "common/settings.h"
 
@@ -45,6 +46,15 @@ bool LoadLudoSettings(const game::ExtensionApi& api, LudoSettings* out, std::str
       !ReadSeconds(api, "seed_seconds", 1, 30, &out->seed_seconds, error) ||
       !ReadSecret(api, "ticket_secret_file", &out->ticket_secret, error)) {
     return false;
+  }
+  out->record_dir = api.ServerSetting("record_dir").value_or("");
+  if (!out->record_dir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(out->record_dir, ec);
+    if (!std::filesystem::is_directory(out->record_dir)) {
+      *error = "the folder of setting record_dir cannot be made: " + out->record_dir;
+      return false;
+    }
   }
   out->account_base_url = api.ServerSetting("account_base_url").value_or("");
   if (!out->account_base_url.empty() && !ReadSecret(api, "report_secret_file", &out->report_secret, error)) {

@@ -4,7 +4,8 @@
 // seed_seconds [3] (how long the members' own dice seeds are awaited before the first turn).
 // Server-wide keys: ticket_secret_file (required: the secret the account server signs tickets
 // with), account_base_url (where finished tables are reported; unset: not reported) and
-// report_secret_file (required with account_base_url). Secret files hold one line.
+// report_secret_file (required with account_base_url), record_dir (the folder of the table
+// records; made at start when missing; unset: no records). Secret files hold one line.
 #pragma once
 
 #include <string>
@@ -21,6 +22,7 @@ struct LudoSettings {
   std::string ticket_secret;  // never logged
   std::string account_base_url;
   std::string report_secret;  // never logged
+  std::string record_dir;
 };
 
 // Reads the settings through `api`. False with `error` naming the key when one is malformed, out of

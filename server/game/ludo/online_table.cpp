@@ -131,6 +131,7 @@ void OnlineTable::Leave(const std::string& name) {
   }
   bool had_turn = phase_ == TablePhase::kPlaying && board_.turnSeat() == m->colour;
   m->state = MemberState::kLeft;
+  notices_.push_back({Notice::Kind::kLeave, name, 0, {}});
   departed_.push_back(name);
   if (phase_ == TablePhase::kPlaying) {
     for (int token = 0; token < rules::kTokens; ++token) board_.SetStep(m->colour, token, rules::kBase);
@@ -329,6 +330,19 @@ bool OnlineTable::Move(const std::string& name, const std::string& seat_name, in
   if (!board_.IsLegal(m->colour, token)) return false;
   rules::MoveResult result = board_.Move(m->colour, token);
   if (!result.legal) return false;
+  Notice moved{Notice::Kind::kMove, name, result.roll, {}};
+  moved.token = token;
+  moved.from = result.fromStep;
+  moved.step = result.toStep;
+  notices_.push_back(moved);
+  for (const rules::CapturedToken& c : result.Captured()) {
+    const TableMember* owner = MemberOfColour(c.seat);
+    Notice captured{Notice::Kind::kCapture, owner ? owner->name : std::string(), 0, {}};
+    captured.token = c.token;
+    captured.from = c.fromStep;
+    captured.by = name;
+    notices_.push_back(captured);
+  }
   moved_ = true;
   again_ = result.throwsAgain;
   if (result.seatFinished) {
@@ -349,6 +363,7 @@ bool OnlineTable::EndTurn(const std::string& name) {
 void OnlineTable::TurnTimedOut(std::uint64_t serial) {
   if (phase_ != TablePhase::kPlaying || serial != serial_) return;
   TableMember* m = MemberOfColour(board_.turnSeat());
+  if (m) notices_.push_back({Notice::Kind::kTimeOut, m->name, 0, {}});
   if (m && !thrown_ && ++m->missed >= 3) {
     Leave(m->name);
     return;

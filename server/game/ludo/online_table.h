@@ -49,7 +49,7 @@ struct TableMember {
   int missed = 0;    // turns in a row that ended without a throw
 };
 
-// What the table asks the extension to send.
+// What the table asks the extension to send, and what it writes to the table's record.
 struct Notice {
   enum class Kind {
     kInfo,    // the member list changed: send each member (or `to` alone) its "Info"
@@ -57,11 +57,20 @@ struct Notice {
     kDice,    // "DiceNumber": `member` threw `value`
     kWinner,  // the table is over: "winner" with FinishingOrder(), then the reveal
     kFairDice,  // "FairDice" with commitment() to everyone; the members' seeds are awaited
+    // For the record only:
+    kMove,      // `member` moved its token `token` from step `from` to step `to` by `value`
+    kCapture,   // `member`'s token `token` at step `from` was sent to its base by `by`
+    kTimeOut,   // the turn clock of `member`'s turn ran out
+    kLeave,     // `member` left the table
   };
   Kind kind;
   std::string member;
   int value = 0;
   std::string to;  // "" for every member at the table
+  int token = -1;
+  int from = 0;
+  int step = 0;    // kMove: the step the token reached
+  std::string by;  // kCapture: the member whose move captured
 };
 
 // Where a playing table's throw values come from.

@@ -9,7 +9,9 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -18,7 +20,9 @@
 #include "common/ticket.h"
 #include "rules/table.h"
 #include "server/game/ludo/ludo_extension.h"
+#include "server/game/ludo/record_replay.h"
 #include "server/game/ludo/tests/scripted_dice.h"
+#include "server/game/ludo/tests/table_player.h"
 #include "server/game/tests/test_client.h"
 #include "server/game/tests/test_server.h"
 
@@ -83,6 +87,7 @@ class LudoZone : public ::testing::Test {
     game::GameConfig config = game::testing::TestConfig();
     config.zones[0].extension = "ludo";
     config.settings.Set("ticket_secret_file", dir_ + "/ticket_secret");
+    config.settings.Set("record_dir", dir_ + "/records");
     // Whole tables are played as fast as loopback allows: far above a phone's request rate.
     config.requests_per_second = config.request_burst = 1000000;
     auto reports = reports_;
@@ -93,6 +98,12 @@ class LudoZone : public ::testing::Test {
                                         auto dice = std::make_unique<ScriptedDice>();
                                         *dice_slot = dice.get();
                                         if (scripted) deps.throws = testing::ThrowsFrom(*dice);
+                                        // The same table every run (one with captures): a fixed server seed.
+                                        else deps.new_seed = [] {
+                                          fair::Seed seed = testing::CountingSeed();
+                                          seed[0] = 1;
+                                          return seed;
+                                        };
                                         deps.dice = std::move(dice);
                                         deps.make_reporter = [reports](const LudoSettings&) {
                                           return std::make_unique<RecordingReporter>(reports);
@@ -363,8 +374,11 @@ TEST_F(LudoZone, ThreeMissedTurnsLoseAndTheTableIsReported) {
     ASSERT_FALSE(reports_->list.empty());
     EXPECT_EQ(reports_->list.front().state, "dealt");  // the table was announced when it filled
     EXPECT_EQ(reports_->list.front().members, (std::vector<std::string>{"ann", "bob"}));
+    EXPECT_EQ(reports_->list.front().table, report.table);
   }
-  EXPECT_EQ(report.table, table);
+  // Reported under the table's own id (room names come again), which names its record.
+  EXPECT_NE(report.table, table);
+  EXPECT_TRUE(std::filesystem::is_regular_file(dir_ + "/records/" + report.table + ".jsonl")) << report.table;
   EXPECT_EQ(report.pool, "Starter");
   EXPECT_EQ(report.members, (std::vector<std::string>{"ann", "bob"}));
   EXPECT_EQ(report.order, (std::vector<std::string>{"bob", "ann"}));
@@ -458,38 +472,8 @@ SeenTable SeenBy(const TestClient& c) {
 TEST_F(FairZone, AWholeTableOnTheServersDiceVerifies) {
   TestClient ann, bob;
   int room = DealTable({&ann, &bob}, {"ann", "bob"});  // first turn: RED, ann
-  std::map<std::string, TestClient*> by_name{{"ann", &ann}, {"bob", &bob}};
-  std::map<std::string, int> colour{{"ann", 0}, {"bob", 3}};
-  // Each member moves its first movable token; the test keeps its own board to know which.
-  rules::Table board(rules::Table::StandardSeats(2, 0), 0);
-  rules::SeededDice unused(1);
-  std::string who = "ann";
-  bool over = false;
-  for (int turn = 0; turn < 3000 && !over; ++turn) {
-    if (board.turnSeat() != colour[who]) board.EndTurn();
-    ASSERT_EQ(board.turnSeat(), colour[who]);
-    TestClient& c = *by_name[who];
-    Throw(c, room);
-    auto dice = c.Next(K::kExtensionResponse, [&](const RealtimeEvent& e) {
-      return e.cmd == "DiceNumber" && e.params.GetText("username") == who;
-    });
-    int value = dice.params.GetInt("DiceNum");
-    ASSERT_EQ(board.Roll(value, unused), value);  // the derived values never need the board's redraw
-    rules::TokenSet movable = board.Movable(colour[who], value);
-    if (!movable.empty()) {
-      int token = movable.Nth(0);
-      ASSERT_TRUE(board.Move(colour[who], token).legal);
-      MoveVar(c, token, who);
-    }
-    Flag(c, "turnOver");
-    DataObject clear;
-    clear.PutBool("turnOver", false);
-    ASSERT_TRUE(c.client.SetUserVariables(clear));
-    auto next = c.Next(K::kExtensionResponse, [](const RealtimeEvent& e) { return e.cmd == "TurnStatus" || e.cmd == "winner"; });
-    if (next.cmd == "winner") over = true;
-    else who = next.params.GetText("username");
-  }
-  ASSERT_TRUE(over);
+  testing::TablePlayer player({{"ann", &ann}, {"bob", &bob}}, {{"ann", 0}, {"bob", 3}}, room, "ann");
+  ASSERT_TRUE(player.Play());
   auto reveal = bob.Next(K::kExtensionResponse, Cmd("FairDiceReveal"));
   EXPECT_EQ(reveal.params.GetTextArray("seeds"), (std::vector<std::string>{"ann=seed of ann", "bob=seed of bob"}));
   ann.Next(K::kExtensionResponse, Cmd("FairDiceReveal"));
@@ -506,6 +490,45 @@ TEST_F(FairZone, AWholeTableOnTheServersDiceVerifies) {
       }
     }
     EXPECT_FALSE(fair::VerifyTable(seen.commit, seen.server_seed, seen.seeds, seen.events).verified);
+  }
+
+  // The table's record replays on the rules' board; a record changed in any of these ways does not.
+  std::vector<std::filesystem::path> files;
+  for (const auto& f : std::filesystem::directory_iterator(dir_ + "/records")) files.push_back(f.path());
+  ASSERT_EQ(files.size(), 1u);
+  std::vector<nlohmann::json> lines;
+  std::ifstream in(files[0]);
+  for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+  ReplayVerdict verdict = ReplayRecord(lines);
+  EXPECT_TRUE(verdict.ok()) << verdict.reason;
+  EXPECT_GT(verdict.moves, 20);
+  auto first = [&](const char* event) {
+    return std::find_if(lines.begin(), lines.end(), [&](const nlohmann::json& l) { return l["event"] == event; });
+  };
+  ASSERT_NE(first("capture"), lines.end()) << "a whole table without a capture: change the fixed seed";
+  struct Change {
+    const char* what;
+    std::function<void(std::vector<nlohmann::json>&)> apply;
+  };
+  std::vector<Change> changes = {
+      {"a capture left out", [&](std::vector<nlohmann::json>& l) { l.erase(l.begin() + (first("capture") - lines.begin())); }},
+      {"a throw by the member whose turn it is not", [&](std::vector<nlohmann::json>& l) {
+         auto& t = l[static_cast<std::size_t>(first("throw") - lines.begin())];
+         t["member"] = t["member"] == "ann" ? "bob" : "ann";
+       }},
+      {"a move to another square", [&](std::vector<nlohmann::json>& l) { l[static_cast<std::size_t>(first("move") - lines.begin())]["to"] = 7; }},
+      {"the order turned round", [&](std::vector<nlohmann::json>& l) {
+         auto& o = l[static_cast<std::size_t>(first("order") - lines.begin())]["order"];
+         std::reverse(o.begin(), o.end());
+       }},
+      {"the end cut off", [&](std::vector<nlohmann::json>& l) { l.resize(l.size() / 2); }},
+  };
+  for (const Change& change : changes) {
+    std::vector<nlohmann::json> changed = lines;
+    change.apply(changed);
+    ReplayVerdict v = ReplayRecord(changed);
+    EXPECT_FALSE(v.ok()) << change.what;
+    EXPECT_FALSE(v.reason.empty()) << change.what;
   }
 }
 
