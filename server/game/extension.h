@@ -130,6 +130,10 @@ class ExtensionApi {
 
   // Closes the user's connection with `reason`; the user is logged out as on a lost connection.
   virtual void Kick(UserId user, std::string reason) = 0;
+
+  // Joins the user to a room of the zone as if it had asked (CheckJoin included); the user's
+  // device hears the join, or its refusal, as for its own request.
+  virtual void JoinUserToRoom(UserId user, RoomId room, bool as_spectator) = 0;
 };
 
 class Extension {

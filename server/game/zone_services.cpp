@@ -115,4 +115,13 @@ void ZoneServices::Kick(UserId id, std::string reason) {
   if (user && user->peer) user->peer->Kick(std::move(reason));
 }
 
+void ZoneServices::JoinUserToRoom(UserId id, RoomId room, bool as_spectator) {
+  auto info = FindRoom(room);
+  if (!ZoneUser(id) || !info) return;
+  wire::JoinRoomRequest request;
+  request.set_name(info->name);
+  request.set_as_spectator(as_spectator);
+  world_.JoinRoom(id, request);
+}
+
 }  // namespace ludo::game

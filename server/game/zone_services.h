@@ -32,6 +32,7 @@ class ZoneServices final : public ExtensionApi {
   TimerId StartTimer(std::chrono::milliseconds delay, std::function<void()> fn) override;
   bool CancelTimer(TimerId timer) override;
   void Kick(UserId user, std::string reason) override;
+  void JoinUserToRoom(UserId user, RoomId room, bool as_spectator) override;
 
   // Cancels every timer now (the extension is about to go).
   void CancelAllTimers();

@@ -1,5 +1,6 @@
 #include "server/game/ludo/ludo_extension.h"
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <stdexcept>
@@ -40,6 +41,7 @@ struct TableEntry {
   TimerId seed_timer = 0;
   std::string record_id;  // the table's id for good (its room name may come again)
   std::unique_ptr<TableRecord> record;  // none without record_dir
+  std::chrono::steady_clock::time_point turn_ends;  // when the running turn's clock runs out
   std::map<std::string, TimerId> grace;  // members away, by name
 };
 
@@ -103,6 +105,16 @@ class LudoExtension final : public game::Extension {
     if (it == ticket_pools_.end()) return;
     user_pools_[user] = it->second;
     ticket_pools_.erase(it);
+    // A member back from a lost connection is put into its table's room again (once the login has
+    // been answered and the stale session is gone).
+    std::string name = info->name;
+    api_->StartTimer(std::chrono::milliseconds(0), [this, user, name] {
+      WithMemberTable(name, [&](TableEntry& e) {
+        const TableMember* m = e.table.Find(name);
+        auto now = api_->FindUser(user);
+        if (m && m->state == MemberState::kAway && now && now->name == name) api_->JoinUserToRoom(user, e.room, true);
+      });
+    });
   }
 
   void OnUserLoggedOut(UserId user, std::string_view name) override {
@@ -437,6 +449,9 @@ class LudoExtension final : public game::Extension {
           out.PutText("username", n.member);
           out.PutInt("turnTimer", settings_.turn_seconds);
           if (!n.to.empty()) {
+            // A member back at the table: the running turn with the time it has left.
+            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(e.turn_ends - std::chrono::steady_clock::now());
+            out.PutInt("turnTimer", static_cast<std::int32_t>(std::clamp<std::int64_t>((left.count() + 999) / 1000, 1, settings_.turn_seconds)));
             if (auto user = api_->FindUserByName(n.to)) api_->Send(user->id, "TurnStatus", out, e.room);
             break;
           }
@@ -453,6 +468,9 @@ class LudoExtension final : public game::Extension {
         }
         case Notice::Kind::kWinner:
           over = true;
+          break;
+        case Notice::Kind::kTableState:
+          SendTableState(e, n.to);
           break;
         case Notice::Kind::kMove:
         case Notice::Kind::kCapture:
@@ -494,7 +512,27 @@ class LudoExtension final : public game::Extension {
     api_->Send(user->id, "Info", out, e.room);
   }
 
+  // Where the table stands, for a member's device that redraws it: the members still playing (as
+  // in "Info") and four token steps each, -1 in the base.
+  void SendTableState(TableEntry& e, const std::string& recipient) {
+    auto user = api_->FindUserByName(recipient);
+    if (!user) return;
+    std::vector<std::string> names;
+    std::vector<int> indexes;
+    e.table.InfoFor(recipient, &names, &indexes);
+    std::vector<std::int32_t> tokens;
+    for (const std::string& name : names) {
+      const TableMember* m = e.table.Find(name);
+      for (int token = 0; token < rules::kTokens; ++token) tokens.push_back(m ? e.table.board().Step(m->colour, token) : -1);
+    }
+    DataObject out;
+    out.PutTextArray("username", names);
+    out.PutIntArray("tokens", tokens);
+    api_->Send(user->id, "TableState", out, e.room);
+  }
+
   void StartTurnClock(TableEntry& e) {
+    e.turn_ends = std::chrono::steady_clock::now() + seconds(settings_.turn_seconds);
     if (e.seed_timer) {
       api_->CancelTimer(e.seed_timer);
       e.seed_timer = 0;

@@ -98,6 +98,7 @@ void OnlineTable::Joined(const std::string& name) {
     m->state = MemberState::kPresent;
     notices_.push_back({Notice::Kind::kInfo, {}, 0, name});
     if (phase_ == TablePhase::kSeeding) notices_.push_back({Notice::Kind::kFairDice, {}, 0, name});
+    if (phase_ == TablePhase::kPlaying) notices_.push_back({Notice::Kind::kTableState, {}, 0, name});
     if (phase_ == TablePhase::kPlaying) notices_.push_back({Notice::Kind::kTurn, TurnMember(), 0, name});
     return;
   }

@@ -57,6 +57,7 @@ struct Notice {
     kDice,    // "DiceNumber": `member` threw `value`
     kWinner,  // the table is over: "winner" with FinishingOrder(), then the reveal
     kFairDice,  // "FairDice" with commitment() to everyone; the members' seeds are awaited
+    kTableState,  // "TableState" to `to`: the members and where their tokens stand (a member back)
     // For the record only:
     kMove,      // `member` moved its token `token` from step `from` to step `to` by `value`
     kCapture,   // `member`'s token `token` at step `from` was sent to its base by `by`

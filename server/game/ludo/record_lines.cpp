@@ -17,6 +17,7 @@ json TableLine(const OnlineTable& table, const std::string& id, const std::strin
 std::optional<json> RecordLineFor(const OnlineTable& table, const Notice& n) {
   switch (n.kind) {
     case Notice::Kind::kInfo:
+    case Notice::Kind::kTableState:
       return std::nullopt;
     case Notice::Kind::kTurn:
       if (!n.to.empty()) return std::nullopt;

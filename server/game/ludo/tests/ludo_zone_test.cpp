@@ -532,6 +532,53 @@ TEST_F(FairZone, AWholeTableOnTheServersDiceVerifies) {
   }
 }
 
+// A member whose connection drops comes back on a new one within the grace time: the server puts it
+// into its table's room by itself and tells that device the table as it stands; the other member
+// sees it leave and return and nothing else; the table is played to its end.
+TEST_F(FairZone, AMemberWhoseConnectionDropsComesBackAndFinishesTheTable) {
+  TestClient ann, bob;
+  int room = DealTable({&ann, &bob}, {"ann", "bob"});
+  testing::TablePlayer player({{"ann", &ann}, {"bob", &bob}}, {{"ann", 0}, {"bob", 3}}, room, "ann");
+  ASSERT_FALSE(player.Play(12));
+  bob.client.Disconnect();
+  ann.Next(K::kUserExitRoom, [](const RealtimeEvent& e) { return e.user && e.user->name == "bob"; });
+  std::size_t ann_seen = ann.events.size();
+
+  TestClient bob_again;
+  Login(bob_again, "bob");
+  server_->Advance(0s);  // the server puts it back right after the login (a timer of no delay)
+  auto join = bob_again.Next(K::kRoomJoin);  // not asked for
+  ASSERT_TRUE(join.room);
+  EXPECT_EQ(join.room->id, room);
+  auto info = bob_again.Next(K::kExtensionResponse, Cmd("Info"));
+  EXPECT_EQ(info.params.GetTextArray("username"), (std::vector<std::string>{"ann", "bob"}));
+  EXPECT_EQ(info.params.GetIntArray("seatIndex"), (std::vector<std::int32_t>{2, 1}));
+  auto state = bob_again.Next(K::kExtensionResponse, Cmd("TableState"));
+  EXPECT_EQ(state.params.GetTextArray("username"), (std::vector<std::string>{"ann", "bob"}));
+  std::vector<std::int32_t> tokens;
+  for (int colour : {0, 3}) {
+    for (int token = 0; token < rules::kTokens; ++token) tokens.push_back(player.board().Step(colour, token));
+  }
+  EXPECT_EQ(state.params.GetIntArray("tokens"), tokens);
+  auto turn = bob_again.Next(K::kExtensionResponse, Cmd("TurnStatus"));
+  EXPECT_EQ(turn.params.GetText("username"), player.turn());
+  EXPECT_GE(turn.params.GetInt("turnTimer"), 1);
+  EXPECT_LE(turn.params.GetInt("turnTimer"), 25);
+
+  ann.Next(K::kUserEnterRoom, [](const RealtimeEvent& e) { return e.user && e.user->name == "bob"; });
+  player.Replace("bob", &bob_again);
+  ASSERT_TRUE(player.Play());
+  // Between bob's leaving and the next throw, ann heard of bob's return only.
+  for (std::size_t i = ann_seen; i < ann.events.size(); ++i) {
+    const RealtimeEvent& e = ann.events[i];
+    if (e.kind != K::kExtensionResponse) continue;
+    EXPECT_TRUE(e.cmd == "DiceNumber") << "ann heard " << e.cmd << " before the next throw";
+    break;
+  }
+  auto reveal = bob_again.Next(K::kExtensionResponse, Cmd("FairDiceReveal"));
+  EXPECT_EQ(reveal.params.GetTextArray("seeds").size(), 2u);
+}
+
 // A table that ends because members left reveals its seed too; a seed sent late counts for nothing.
 TEST_F(FairZone, ATableEndedByALeaverRevealsItsSeed) {
   TestClient ann, bob;

@@ -23,6 +23,12 @@ class TablePlayer {
     board_.SetTurn(colours_[who_]);
   }
 
+  // `name` plays on from a new connection.
+  void Replace(const std::string& name, game::testing::TestClient* client) { members_[name] = client; }
+  // The player's copy of the board, and whose turn it is.
+  const rules::Table& board() const { return board_; }
+  const std::string& turn() const { return who_; }
+
   // Plays until "winner" (true) or until `throws` more throws have been made (false).
   bool Play(int throws = 1 << 20) {
     using game::testing::TestClient;
