@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -8,6 +9,7 @@
 #include "art/avatar_art.h"
 #include "art/badge_art.h"
 #include "art/board_marks.h"
+#include "art/burst_art.h"
 #include "art/canvas.h"
 #include "art/dice_art.h"
 #include "art/pawn.h"
@@ -184,6 +186,48 @@ TEST(PixelScale, ClampsAndRounds) {
   SetPixelsPerUnit(std::nanf(""));
   EXPECT_FLOAT_EQ(PixelsPerUnit(), 1);
   EXPECT_EQ(Pixels(0), 1);
+}
+
+// The capture burst spreads and fades: a white core at the start, the ring further out and fainter
+// later, nothing left at the end.
+TEST(ArtTest, TheCaptureBurstSpreadsFadesAndEndsEmpty) {
+  const Paint red = Paint::Rgb(220, 40, 40);
+  const int n = 96;
+  auto coverage = [](const RgbaImage& image) {
+    long sum = 0;
+    for (std::size_t i = 3; i < image.pixels.size(); i += 4) sum += image.pixels[i];
+    return sum;
+  };
+  // The farthest pixel from the centre that is visibly drawn.
+  auto reach = [n](const RgbaImage& image) {
+    double far = 0;
+    for (int y = 0; y < n; ++y) {
+      for (int x = 0; x < n; ++x) {
+        if (At(image, x, y).a > 60) far = std::max(far, std::hypot(x + 0.5 - n / 2.0, y + 0.5 - n / 2.0));
+      }
+    }
+    return far;
+  };
+  auto start = CaptureBurst(n, 0, red);
+  auto early = CaptureBurst(n, 0.2f, red);
+  auto late = CaptureBurst(n, 0.7f, red);
+  auto end = CaptureBurst(n, 1, red);
+  ASSERT_EQ(start->width, n);
+  const Px core = At(*start, n / 2, n / 2);
+  EXPECT_GT(core.a, 200);
+  EXPECT_GT(core.g, 200) << "the core is white, not the seat colour";
+  EXPECT_GT(reach(*late), reach(*early) + 5);
+  EXPECT_LT(coverage(*late), coverage(*early));
+  EXPECT_EQ(coverage(*end), 0);
+  // The rays are in the colour given.
+  int coloured = 0;
+  for (int y = 0; y < n; ++y) {
+    for (int x = 0; x < n; ++x) {
+      const Px p = At(*early, x, y);
+      coloured += p.a > 100 && p.r > 180 && p.g < 90 && p.b < 90;
+    }
+  }
+  EXPECT_GT(coloured, 50);
 }
 
 }  // namespace

@@ -51,9 +51,12 @@ void Tokens::OnReset() {
   transform().localScale = {1, 1, 1};
 }
 
+Event<Tokens&> Tokens::onCaptured;
+
 std::vector<Transform*>& Tokens::ResetPosition() {
   isSafe = false;
   isOpen = false;
+  onCaptured.Invoke(*this);
   return reversePoints;
 }
 

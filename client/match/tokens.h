@@ -62,9 +62,12 @@ class Tokens : public Component {
   void OnPlayerble(int diceNum);
   // Indicator off, scale back to 1 (`canPlay` is the seat's to clear).
   void OnReset();
-  // First half of a capture: clears isSafe and isOpen and returns the token's own walked list,
-  // which the controller walks backwards to the base.
+  // First half of a capture: clears isSafe and isOpen, tells `onCaptured` (the token still stands
+  // on the square it was captured on) and returns the token's own walked list, which the controller
+  // walks backwards to the base.
   std::vector<Transform*>& ResetPosition();
+  // Every capture, local or replayed from another device, as it begins.
+  static Event<Tokens&> onCaptured;
   // Second half of a capture: back in base with the whole path ahead, under the seat's base
   // object (world position kept); the seat recomputes whether it still has a token out.
   void ResetToken();

@@ -21,11 +21,14 @@ void GetUserDetail::OnDisable() {
   referralToken_ = 0;
 }
 
+HttpRequest GetUserDetail::Request(const std::string& secretKey) {
+  return ReadRequest(AccountUrl("/api/Dashboard/Details") + Query({{"userid", AccountId()}}), secretKey,
+                     Member::kNamed);
+}
+
 Routine GetUserDetail::Load() {
-  HttpRequest request =
-      ReadRequest(AccountUrl("/api/Dashboard/Details") + Query({{"userid", AccountId()}}), SecretKey, Member::kNamed);
   HttpResponse answer;
-  co_await Transfer(std::move(request), &answer);
+  co_await Transfer(Request(SecretKey), &answer);
   RecordAnswer<UerDetail>(answer, [this](const UerDetail& record) {
     if (!record.income) return false;
     Fill(*record.income);

@@ -56,6 +56,10 @@ class GetUserDetail : public Component {
 
   static constexpr const char* kRoutineName = "GetUser";
 
+  // The dashboard request for the session's member, carrying `secretKey`. The lobby's wallet line
+  // sends the same request.
+  static HttpRequest Request(const std::string& secretKey);
+
   std::string SecretKey;
   LabelledText userId, username, email, mobile, dOJ, packageName, packageAmount, dataOfActivation, href, levelIncome,
       WithdrawIncome, netIncome, totalIncome, totalTeam, totalDirect;

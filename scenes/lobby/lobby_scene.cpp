@@ -1,6 +1,8 @@
 #include "scenes/lobby/lobby_scene.h"
 
+#include "client/account/api_secret.h"
 #include "client/match/user_data.h"
+#include "client/portal/wallet_balance.h"
 #include "client/shell/audio_player.h"
 #include "client/shell/lobby.h"
 #include "client/shell/message_manager.h"
@@ -48,10 +50,18 @@ void RegisterLobbyScene(SceneManager& scenes) {
     auto* face = avatar->AddComponent<Image>();
     face->sprite = art::AvatarPortrait(ArtPixels(88), UserData::avatar >= 1 ? UserData::avatar : 1, ToPaint(Theme::kAccent));
     face->raycastTarget = false;
-    Text* welcome = MakeLabel(root, "Welcome", "", {0.565f, 0.165f}, {500, 50}, 32, Theme::kAccent);
+    Text* welcome = MakeLabel(root, "Welcome", "", {0.565f, 0.148f}, {500, 50}, 32, Theme::kAccent);
     welcome->alignment = TextAlign::kLeft;
     welcome->bold = true;
     welcome->text = UserData::username.empty() ? "Welcome" : "Welcome, " + UserData::username;
+    Text* wallet = MakeLabel(root, "Wallet", "", {0.565f, 0.187f}, {500, 40}, 26, Color::Rgb(210, 215, 235));
+    wallet->alignment = TextAlign::kLeft;
+    GameObject* balance_object = GameObject::Create("WalletBalance", card);
+    balance_object->SetActive(false);
+    auto* balance = balance_object->AddComponent<WalletBalance>();
+    balance->SecretKey = ApiSecret();
+    balance->label = wallet;
+    balance_object->SetActive(true);
 
     GameObject* lobby_object = GameObject::Create("LobbyController", root);
     lobby_object->SetActive(false);

@@ -8,9 +8,11 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/particle_effect.h"
+#include "art/burst_art.h"
 #include "art/pawn.h"
 #include "scenes/common/art_paint.h"
 #include "scenes/main/board_graphic.h"
+#include "scenes/main/capture_flash.h"
 #include "scenes/main/token_look.h"
 #include "scenes/main/main_table.h"
 
@@ -137,6 +139,22 @@ void BuildBoard(MainTable& table) {
     object->SetActive(false);
     table.finishEffects[static_cast<std::size_t>(seat)] = effect;
   }
+
+  // The capture burst: over the squares and the standing tokens, under the moving ones.
+  GameObject* bursts = GameObject::Create("CaptureFlash", board);
+  bursts->transform().Stretch();
+  bursts->SetActive(false);
+  auto* capture = bursts->AddComponent<CaptureFlash>();
+  capture->flash = GameObject::Create("Flash", bursts);
+  capture->flash->transform().Place({0, 0}, {kCell * 3, kCell * 3});
+  auto* flash_image = capture->flash->AddComponent<Image>();
+  flash_image->raycastTarget = false;
+  constexpr int kBurstFrames = 9;
+  for (int k = 0; k < kBurstFrames; ++k) {
+    capture->frames.push_back(art::CaptureBurst(ArtPixels(kCell * 3), static_cast<float>(k) / kBurstFrames,
+                                                ToPaint(Color::Rgb(255, 170, 30))));
+  }
+  bursts->SetActive(true);
 
   // Moving tokens hang here: the last child of the board, drawn above everything on it.
   GameObject* layer = GameObject::Create("MoveLayer", board);

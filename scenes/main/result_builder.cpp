@@ -79,24 +79,30 @@ void BuildResult(MainTable& table) {
     effects.push_back(effect);
   }
   // The confetti bursts behind the panel, so it never hides the title or the list.
+  // Title and lists hang from the panel's top edge, the button from its bottom edge, so the panel can
+  // shrink to the rows it lists (ResultLook) and leave nothing empty between them.
   GameObject* panel = MakePanel(popup, "Panel", {0.5f, 0.5f}, {600, 560});
-  MakeLabel(panel, "Title", "Game Over", {0.5f, 0.1f}, {560, 70}, 48, Color::Rgb(40, 40, 60))->bold = true;
+  Text* title = MakeLabel(panel, "Title", "Game Over", {0.5f, 0}, {560, 70}, 48, Color::Rgb(40, 40, 60));
+  title->bold = true;
+  title->transform().localPosition = {0, 56, 0};
 
   GameObject* list = GameObject::Create("List", panel);
-  list->transform().Place({0.5f, 0.48f}, {520, 300});
+  list->transform().Place({0.5f, 0}, {520, 300}, {0, 269});
   list->AddComponent<VerticalStack>();
   GameObject* row = MakeRowTemplate(list);
   GameObject* rest = GameObject::Create("Unfinished", panel);
-  rest->transform().Place({0.5f, 0.48f}, {520, 300});
+  rest->transform().Place({0.5f, 0}, {520, 300}, {0, 269});
   rest->AddComponent<VerticalStack>();
 
-  Button* menu = MakeButton(panel, "MenuButton", "Menu", {0.5f, 0.88f}, {300, 90});
+  Button* menu = MakeButton(panel, "MenuButton", "Menu", {0.5f, 1}, {300, 90});
+  menu->transform().localPosition = {0, -67, 0};
 
   auto* look = result->AddComponent<ResultLook>();
   look->popup = popup;
   look->list = &list->transform();
   look->rowTemplate = row;
   look->rest = rest;
+  look->panel = &panel->transform();
   for (int place = 1; place <= 4; ++place) {
     look->badges[static_cast<std::size_t>(place - 1)] = art::RankBadge(ArtPixels(56), place);
   }

@@ -17,6 +17,9 @@ namespace ludo {
 
 namespace {
 
+constexpr float kFullHeight = 560;  // the panel with four rows
+constexpr float kRowHeight = 70;    // the lists' spacing
+
 void SetBadge(GameObject* row, const std::array<std::shared_ptr<const RgbaImage>, 4>& badges) {
   const auto* item = row->GetComponent<WinnerItemList>();
   GameObject* badge = row->FindChild("Badge");
@@ -48,6 +51,10 @@ void ResultLook::Update() {
     if (auto* above = rows.GetComponent<VerticalStack>()) {
       stack->top = above->top + above->spacing * static_cast<float>(listed.size());
     }
+  }
+  if (panel && popup->activeSelf()) {
+    const int rows = std::clamp(static_cast<int>(listed.size() + missing.size()), 2, 4);
+    panel->sizeDelta.y = kFullHeight - kRowHeight * static_cast<float>(4 - rows);
   }
   if (missing == shown_ || !rowTemplate) return;
   shown_ = missing;

@@ -1,7 +1,8 @@
 // ResultLook: what the result popup adds to the list OnWinner fills. Each row gets the medal of its
 // place (gold, silver, bronze, blue); while the popup is up, the seats of the match on this device that
 // did not finish (the match ends when all but one have) are listed after them in `rest`, a list of
-// its own laid out right below, so every seat at the table shows with its place. Presentation only:
+// its own laid out right below, so every seat at the table shows with its place, and the panel is
+// made as tall as the rows it lists (two at the least, four at the most). Presentation only:
 // nothing is reported and OnWinner's list is left exactly as it fills it.
 #pragma once
 
@@ -25,6 +26,7 @@ class ResultLook : public Copyable<ResultLook> {
   Transform* list = nullptr;
   GameObject* rowTemplate = nullptr;
   GameObject* rest = nullptr;       // carries a VerticalStack, over the same rectangle as `list`
+  Transform* panel = nullptr;       // the popup's panel: as tall as its rows need (two to four)
   std::array<std::shared_ptr<const RgbaImage>, 4> badges;  // places 1..4
 
  protected:

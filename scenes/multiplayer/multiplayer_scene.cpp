@@ -53,7 +53,7 @@ GameObject* BuildMultiplayerScene() {
     handler->fourPlayers.push_back({static_cast<int>(seat->color_) + 1, false, seat});
   }
   handler->twoPlayers = {handler->fourPlayers[0], handler->fourPlayers[2]};
-  table.exitButton->onClick.Add([handler] { handler->OnLoadLobby(); });
+  WireLeave(table, [handler] { handler->OnLoadLobby(); });
 
   if (GameObject* result = table.root->FindChild("Result")) {
     result->AddComponent<OnlineResultLink>()->screen = result->GetComponent<OnWinner>();

@@ -240,5 +240,23 @@ TEST_F(MultiplayerSceneTest, AMalformedBroadcastMovesNothingAndIsLogged) {
   EXPECT_TRUE(log.Has("ignored a move from bob: key 'Token' holds a text, not a int"));
 }
 
+TEST_F(MultiplayerSceneTest, LeaveDuringTheMatchAsksFirstAndOnlyTheConfirmationLeavesTheTable) {
+  testing::LogCapture log;
+  Info({"ann", "bob"}, {1, 2}, 2);
+  Turn("bob");
+  Button* exit = GameObject::Find("Multiplayer/TopBar/ExitButton")->GetComponent<Button>();
+  exit->Click();
+  ASSERT_NE(GameObject::Find("Multiplayer/LeaveConfirm/Panel"), nullptr);
+  EXPECT_FALSE(log.Has("Changing Zone"));
+
+  GameObject::Find("Multiplayer/LeaveConfirm/Panel/StayButton")->GetComponent<Button>()->Click();
+  EXPECT_EQ(GameObject::Find("Multiplayer/LeaveConfirm"), nullptr);
+  EXPECT_FALSE(log.Has("Changing Zone"));
+
+  exit->Click();
+  GameObject::Find("Multiplayer/LeaveConfirm/Panel/LeaveButton")->GetComponent<Button>()->Click();
+  EXPECT_TRUE(log.Has("Changing Zone: BasicExamples"));
+}
+
 }  // namespace
 }  // namespace ludo

@@ -20,6 +20,7 @@
 #include "engine/ui/text.h"
 #include "platform/sdl/offscreen_renderer.h"
 #include "platform/sdl/png_file.h"
+#include "scenes/main/capture_flash.h"
 
 namespace ludo {
 namespace {
@@ -173,6 +174,15 @@ TEST_F(MatchLookTest, ACapturedTokenIsDrawnOnItsWayBackToItsBase) {
   EXPECT_LT(highest, -6) << "the pawn hopped";
   EXPECT_EQ(body.localPosition.y, 0) << "and landed";
   ASSERT_FALSE(victim->isOpen) << "captured";
+  // The burst flashes on the capture square, and is gone a moment later.
+  auto* burst = GameObject::Find("Main/Board/CaptureFlash")->GetComponent<CaptureFlash>();
+  ASSERT_TRUE(burst->playing());
+  const Rect square = Square(red, 25);
+  const Rect flash = burst->flash->transform().WorldRect();
+  EXPECT_NEAR(flash.x + flash.width / 2, square.x + square.width / 2, 1);
+  EXPECT_NEAR(flash.y + flash.height / 2, square.y + square.height / 2, 1);
+  const RgbaImage flashing = Shot("match-capture-burst");
+  EXPECT_GT(Count(flashing, Grown(square, square.width), Near(Color::Rgb(255, 170, 30), 45)), 80) << "the burst is drawn";
   Wait(0.4);  // part of the way back
   const RgbaImage image = Shot("match-capture");
   const Vec3 at = victim->transform().position();
@@ -181,6 +191,8 @@ TEST_F(MatchLookTest, ACapturedTokenIsDrawnOnItsWayBackToItsBase) {
   EXPECT_GT(std::abs(drawn.x - slot.x) + std::abs(drawn.y - slot.y), 46) << "still on its way";
   ExpectPawn(image, drawn, SeatColor(green->color_), "the captured token");
   ExpectPawn(image, Square(red, 25), SeatColor(red->color_), "the capturing token");
+  Wait(0.2);
+  EXPECT_FALSE(burst->playing());
 }
 
 TEST_F(MatchLookTest, TheResultPopupListsEverySeatWithItsMedal) {
@@ -220,6 +232,22 @@ TEST_F(MatchLookTest, TheResultPopupListsEverySeatWithItsMedal) {
     EXPECT_GT(Count(image, first, gold), 300) << "gold for the winner";
     EXPECT_GT(Count(image, second, silver), 300) << "silver for the second";
     EXPECT_LT(Count(image, first, silver) , Count(image, first, gold));
+
+    // The panel holds its title, its rows and its button with no empty band between them: below the
+    // last row the button follows within a row's height, and the panel ends below the button.
+    const Rect panel = GameObject::Find("Main/ResultPopup/Panel")->transform().WorldRect();
+    const Rect title = GameObject::Find("Main/ResultPopup/Panel/Title")->transform().WorldRect();
+    const Rect last = rows.back()->transform().WorldRect();
+    const Rect button = GameObject::Find("Main/ResultPopup/Panel/MenuButton")->transform().WorldRect();
+    EXPECT_GT(rows[0]->transform().WorldRect().y, title.y + title.height - 1) << "the rows below the title";
+    EXPECT_GT(button.y, last.y + last.height) << "the button below the last row";
+    EXPECT_LT(button.y - (last.y + last.height), 70) << "no empty band above the button";
+    EXPECT_GT(panel.y + panel.height, button.y + button.height) << "the button inside the panel";
+    EXPECT_LT(panel.y + panel.height - (button.y + button.height), 40);
+    const Px below = At(image, static_cast<int>(panel.x + panel.width / 2), static_cast<int>(panel.y + panel.height + 12));
+    const Px inside = At(image, static_cast<int>(panel.x + 30), static_cast<int>(panel.y + panel.height - 30));
+    EXPECT_GT(inside.r + inside.g + inside.b - (below.r + below.g + below.b), 150)
+        << "the dimmed board, not the panel, right below it";
   }
 }
 

@@ -87,7 +87,8 @@ TEST_F(ClientScreensTest, WindowShowsSplashThenLoginThenLobbyAndKeepsTheSoundSwi
 TEST_F(ClientScreensTest, HeadlessScreenshotAndFailingStepExitNonZeroNamingTheStep) {
   const std::string shot = folder + "/headless.png";
   testing::ClientRunResult ok = Run("wait-scene Login 5\nscreenshot " + shot + "\n" + LogIn() +
-                         "expect-text Lobby/Welcome Welcome, " + server.rootId() + "\n", /*window=*/false);
+                         "expect-text Lobby/Welcome Welcome, " + server.rootId() + "\n" +
+                         "wait-text Lobby/Wallet Wallet: 0.00\n", /*window=*/false);
   ASSERT_EQ(ok.code, 0) << ok.output;
   RgbaImage image = Load(shot);
   EXPECT_EQ(image.width, 720);

@@ -66,7 +66,7 @@ struct LocalMatchTest : ::testing::Test {
     const std::uint8_t* mid = &image.pixels[(static_cast<std::size_t>(760) * 720 + 150) * 4];
     EXPECT_GT(mid[0], 200);
     EXPECT_GT(mid[1], 200);
-    const std::uint8_t* menu = &image.pixels[(static_cast<std::size_t>(830) * 720 + 250) * 4];
+    const std::uint8_t* menu = &image.pixels[(static_cast<std::size_t>(818) * 720 + 250) * 4];
     EXPECT_LT(menu[0], 90);
     EXPECT_GT(menu[1], 100);
   }

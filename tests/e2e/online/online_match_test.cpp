@@ -165,14 +165,15 @@ TEST(OnlineMatchTest, LeavingByTheExitAndByThePopupLeavesTheClientReadyForTheNex
       "click TableSetup/Panel/SaveButton\nwait-scene Multiplayer 30\n" +
       PlayUntilResult("Multiplayer") + "click Multiplayer/ResultPopup/Panel/MenuButton\nwait-scene Lobby 10\n";
   // The leaver plays until its opponent (opposite its own blue seat) has had a turn, then leaves
-  // through the top bar's exit.
+  // through the top bar's exit, confirming it.
   std::string until_opponent = PlayUntilResult("Multiplayer");
   until_opponent = until_opponent.substr(0, until_opponent.find("end\n") + 4);
   until_opponent.replace(until_opponent.find("Multiplayer/ResultPopup/Panel"), 29, "Multiplayer/Seats/Seat1/Panel/TurnRing");
   auto leaver = league.StartClient(
       "leaver", JoinOnlineTable(a, league.password(), 2) + "wait-scene Multiplayer 30\n" + until_opponent +
                     "expect-visible Multiplayer/Seats/Seat1/Panel/TurnRing\n"
-                    "click Multiplayer/TopBar/ExitButton\nwait-scene Lobby 10\n" + second_table);
+                    "click Multiplayer/TopBar/ExitButton\nwait-visible Multiplayer/LeaveConfirm/Panel 3\n"
+                    "click Multiplayer/LeaveConfirm/Panel/LeaveButton\nwait-scene Lobby 10\n" + second_table);
   auto stayer = league.StartClient("stayer", JoinOnlineTable(b, league.password(), 2) + "wait-scene Multiplayer 30\n" +
                                                  PlayUntilResult("Multiplayer") +
                                                  "click Multiplayer/ResultPopup/Panel/MenuButton\nwait-scene Lobby 10\n" +

@@ -42,8 +42,9 @@ TEST_F(PortalFailuresTest, ErrorStatusesUnreadableAnswersAndARefusedSessionEachS
     const std::string path = Path(r.target);
     if (path == "/api/AccountAPI") return {200, R"({"success":"true","message":"ok","token":"t-1"})"};
     if (path == "/api/Dashboard/Details") {
-      // First a 500 whose body would read well, later the session refused.
-      if (dashboards++ == 0) return {500, R"({"income":{"UserID":"LD9"}})"};
+      // First a 500 whose body would read well (to the lobby's wallet line, then to the dashboard),
+      // later the session refused.
+      if (dashboards++ < 2) return {500, R"({"income":{"UserID":"LD9"}})"};
       return {401, "The session token is unknown or expired", "text/plain"};
     }
     if (path == "/api/User/UserDetails") return {200, "[{\"name\":", "application/json"};
