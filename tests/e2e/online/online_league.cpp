@@ -50,7 +50,10 @@ OnlineLeague::OnlineLeague(int playcom_after_seconds) : folder_(MakeTempFolder("
            << "ticket_secret_file = " << ticket << "\n"
            << "report_secret_file = " << report << "\n"
            << "account_base_url = " << account_->BaseUrl() << "\n"
+           << "record_dir = " << folder_ << "/records\n"
            << "log_level = " << (std::getenv("LUDO_E2E_GAME_LOG") ? std::getenv("LUDO_E2E_GAME_LOG") : "warn") << "\n";
+  // ludo-game-admin reads the server's own settings file.
+  std::ofstream(folder_ + "/game.conf") << settings.str();
   game_ = std::make_unique<GameServerProcess>(settings.str());
   if (game_->port() == 0) error_ = "the game server did not start";
 }
@@ -87,6 +90,11 @@ std::unique_ptr<ChildProcess> OnlineLeague::StartClient(const std::string& tag, 
                                account_->BaseUrl(), "--demo-account-url", account_->BaseUrl(), "--secret-file", account_->folder() + "/secret", "--game-host",
                                "127.0.0.1", "--game-port", std::to_string(gamePort())},
       std::vector<std::string>{"XDG_CONFIG_HOME=" + folder_ + "/config-" + tag}, folder_ + "/" + tag + ".txt");
+}
+
+ProgramResult OnlineLeague::GameAdmin(std::vector<std::string> args) const {
+  args.insert(args.begin(), {BinDir() + "/ludo-game-admin", "--config", folder_ + "/game.conf"});
+  return RunProgram(args);
 }
 
 std::string OnlineLeague::ClientOutput(const std::string& tag) const {
