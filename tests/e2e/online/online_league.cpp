@@ -83,13 +83,13 @@ std::string OnlineLeague::MakeMember(const std::string& name) {
 }
 
 std::unique_ptr<ChildProcess> OnlineLeague::StartClient(const std::string& tag, const std::string& script) {
-  const std::string file = folder_ + "/" + tag + ".drive";
-  std::ofstream(file) << script;
-  return std::make_unique<ChildProcess>(
-      std::vector<std::string>{BinDir() + "/ludo-client", "--headless", "--drive", file, "--account-url",
-                               account_->BaseUrl(), "--demo-account-url", account_->BaseUrl(), "--secret-file", account_->folder() + "/secret", "--game-host",
-                               "127.0.0.1", "--game-port", std::to_string(gamePort())},
-      std::vector<std::string>{"XDG_CONFIG_HOME=" + folder_ + "/config-" + tag}, folder_ + "/" + tag + ".txt");
+  ClientRunOptions options;
+  options.accountUrl = account_->BaseUrl();
+  options.secretFile = account_->folder() + "/secret";
+  options.folder = folder_;
+  options.name = tag;
+  options.args = {"--game-host", "127.0.0.1", "--game-port", std::to_string(gamePort())};
+  return testing::StartClient(script, options);
 }
 
 ProgramResult OnlineLeague::GameAdmin(std::vector<std::string> args) const {
