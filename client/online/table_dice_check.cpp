@@ -7,6 +7,12 @@ namespace ludo::online {
 void TableDiceCheck::Commit(std::string commitment) {
   commitment_ = std::move(commitment);
   events_.clear();
+  broken_.clear();
+}
+
+void TableDiceCheck::Resume(const std::string& commitment, std::uint64_t /*nextThrow*/, int /*turnSixes*/) {
+  if (commitment_ && *commitment_ != commitment) broken_ = "the commitment changed while this device was away";
+  if (!commitment_) commitment_ = commitment;
 }
 
 void TableDiceCheck::Turn(const std::string& member) {
@@ -19,6 +25,7 @@ void TableDiceCheck::Throw(const std::string& member, int value) {
 
 fair::Verdict TableDiceCheck::Reveal(const std::string& serverSeed, const std::vector<std::string>& seeds) const {
   if (!commitment_) return {false, "the server sent no commitment before the first throw"};
+  if (!broken_.empty()) return {false, broken_};
   std::vector<fair::MemberSeed> members;
   for (const std::string& entry : seeds) {
     std::optional<fair::MemberSeed> member = fair::ParseMemberSeed(entry);

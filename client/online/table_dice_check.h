@@ -4,6 +4,7 @@
 // protocol handler feeds it the checked commands and shows its verdict.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,9 @@ class TableDiceCheck {
   void Commit(std::string commitment);
   void Turn(const std::string& member);
   void Throw(const std::string& member, int value);
+  // A device back at its table: the table's commitment and where its throws stand. A commitment
+  // other than the one held makes the table not verified.
+  void Resume(const std::string& commitment, std::uint64_t nextThrow, int turnSixes);
 
   // Checks the reveal ("serverSeed" hex, "seeds" as name=seed) against everything seen. A table
   // without a commitment, or a reveal entry without '=', is not verified.
@@ -27,6 +31,7 @@ class TableDiceCheck {
 
  private:
   std::optional<std::string> commitment_;
+  std::string broken_;  // why the table cannot be verified, once known
   std::vector<fair::SeenEvent> events_;
 };
 
