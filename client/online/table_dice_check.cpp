@@ -1,5 +1,6 @@
 #include "client/online/table_dice_check.h"
 
+#include <string>
 #include <utility>
 
 namespace ludo::online {
@@ -7,12 +8,6 @@ namespace ludo::online {
 void TableDiceCheck::Commit(std::string commitment) {
   commitment_ = std::move(commitment);
   events_.clear();
-  broken_.clear();
-}
-
-void TableDiceCheck::Resume(const std::string& commitment, std::uint64_t /*nextThrow*/, int /*turnSixes*/) {
-  if (commitment_ && *commitment_ != commitment) broken_ = "the commitment changed while this device was away";
-  if (!commitment_) commitment_ = commitment;
 }
 
 void TableDiceCheck::Turn(const std::string& member) {
@@ -23,9 +18,16 @@ void TableDiceCheck::Throw(const std::string& member, int value) {
   events_.push_back({fair::SeenEvent::Kind::Throw, member, value});
 }
 
+void TableDiceCheck::Resume(const std::string& commitment, std::uint64_t nextThrow, int turnSixes) {
+  if (!commitment_) commitment_ = commitment;
+  fair::SeenEvent resume{fair::SeenEvent::Kind::Resume, {}, turnSixes};
+  resume.next_throw = nextThrow;
+  resume.commitment = commitment;
+  events_.push_back(std::move(resume));
+}
+
 fair::Verdict TableDiceCheck::Reveal(const std::string& serverSeed, const std::vector<std::string>& seeds) const {
   if (!commitment_) return {false, "the server sent no commitment before the first throw"};
-  if (!broken_.empty()) return {false, broken_};
   std::vector<fair::MemberSeed> members;
   for (const std::string& entry : seeds) {
     std::optional<fair::MemberSeed> member = fair::ParseMemberSeed(entry);
@@ -36,7 +38,11 @@ fair::Verdict TableDiceCheck::Reveal(const std::string& serverSeed, const std::v
 }
 
 std::string FairDiceLine(const fair::Verdict& verdict) {
-  if (verdict.verified) return "Dice verified: every throw matches the revealed seeds";
+  if (verdict.verified && verdict.unseen == 0) return "Dice verified: every throw matches the revealed seeds";
+  if (verdict.verified) {
+    return "Dice verified: every throw this device saw matches the revealed seeds (" + std::to_string(verdict.unseen) +
+           " thrown while it was away)";
+  }
   return "Dice NOT verified: " + verdict.reason;
 }
 
