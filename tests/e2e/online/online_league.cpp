@@ -29,7 +29,8 @@ HttpResponse Exchange(HttpRequest request) {
 
 }  // namespace
 
-OnlineLeague::OnlineLeague(int playcom_after_seconds) : folder_(MakeTempFolder("ludo-online-e2e")) {
+OnlineLeague::OnlineLeague(int playcom_after_seconds, ZoneTimings timings)
+    : folder_(MakeTempFolder("ludo-online-e2e")), timings_(timings) {
   // The account server makes the two secrets; the game server reads the same files.
   account_ = std::make_unique<AccountServerProcess>();
   if (!account_->ok()) {
@@ -40,9 +41,10 @@ OnlineLeague::OnlineLeague(int playcom_after_seconds) : folder_(MakeTempFolder("
   std::ostringstream settings;
   settings << "zones = LudoGame, BasicExamples\n"
            << "zone.LudoGame.extension = ludo\n"
-           << "zone.LudoGame.turn_seconds = 25\n"
+           << "zone.LudoGame.turn_seconds = " << timings.turn << "\n"
            << "zone.LudoGame.playcom_after_seconds = " << playcom_after_seconds << "\n"
-           << "zone.LudoGame.grace_seconds = 20\n"
+           << "zone.LudoGame.grace_seconds = " << timings.grace << "\n"
+           << "zone.LudoGame.seed_seconds = " << timings.seed << "\n"
            << "zone.BasicExamples.extension = test\n"
            // Headless members play as fast as the CPU allows, far above a person's pace.
            << "requests_per_second = 5000\nrequest_burst = 10000\n"
@@ -79,14 +81,19 @@ std::string OnlineLeague::MakeMember(const std::string& name) {
   return id;
 }
 
-std::unique_ptr<ChildProcess> OnlineLeague::StartClient(const std::string& tag, const std::string& script) {
+std::unique_ptr<ChildProcess> OnlineLeague::StartClient(const std::string& tag, const std::string& script,
+                                                        const ClientStart& start) {
   const std::string file = folder_ + "/" + tag + ".drive";
   std::ofstream(file) << script;
+  const int port = start.game_port > 0 ? start.game_port : gamePort();
+  const std::string data = start.data_folder.empty() ? folder_ + "/data-" + tag : start.data_folder;
   return std::make_unique<ChildProcess>(
       std::vector<std::string>{BinDir() + "/ludo-client", "--headless", "--drive", file, "--account-url",
                                account_->BaseUrl(), "--demo-account-url", account_->BaseUrl(), "--secret-file", account_->folder() + "/secret", "--game-host",
-                               "127.0.0.1", "--game-port", std::to_string(gamePort())},
-      std::vector<std::string>{"XDG_CONFIG_HOME=" + folder_ + "/config-" + tag}, folder_ + "/" + tag + ".txt");
+                               "127.0.0.1", "--game-port", std::to_string(port)},
+      std::vector<std::string>{"XDG_CONFIG_HOME=" + folder_ + "/config-" + tag, "LUDO_CLIENT_DATA_FOLDER=" + data,
+                               "LUDO_CLIENT_TABLE_GRACE_SECONDS=" + std::to_string(timings_.grace)},
+      folder_ + "/" + tag + ".txt");
 }
 
 std::string OnlineLeague::ClientOutput(const std::string& tag) const {

@@ -16,10 +16,23 @@
 
 namespace ludo::testing {
 
+// The Ludo zone's timings (zone.LudoGame.*), in seconds.
+struct ZoneTimings {
+  int turn = 25;
+  int grace = 20;
+  int seed = 3;
+};
+
+// How one client is started beyond the defaults.
+struct ClientStart {
+  int game_port = 0;        // the game server's port it connects to; 0: the game server's own
+  std::string data_folder;  // its data folder (data_folder); "": one of its own under the league's folder
+};
+
 class OnlineLeague {
  public:
   // `playcom_after_seconds`: how long a table waits for its seats before the bot-table hand-over.
-  explicit OnlineLeague(int playcom_after_seconds);
+  explicit OnlineLeague(int playcom_after_seconds, ZoneTimings timings = {});
   ~OnlineLeague();
 
   // Empty when both servers run; else what failed.
@@ -32,8 +45,10 @@ class OnlineLeague {
   std::string MakeMember(const std::string& name);
   const std::string& password() const { return account_->rootPassword(); }
 
-  // Starts ludo-client headless on `script` (written to a file named after `tag`).
-  std::unique_ptr<ChildProcess> StartClient(const std::string& tag, const std::string& script);
+  // Starts ludo-client headless on `script` (written to a file named after `tag`). The client tries
+  // to come back to a table for the zone's grace period.
+  std::unique_ptr<ChildProcess> StartClient(const std::string& tag, const std::string& script,
+                                            const ClientStart& start = {});
   std::string ClientOutput(const std::string& tag) const;
 
   // The member's game history rows as the account API answers them ("Status Pool tableno-less"):
@@ -45,6 +60,7 @@ class OnlineLeague {
   std::string error_;
   std::unique_ptr<AccountServerProcess> account_;
   std::unique_ptr<GameServerProcess> game_;
+  ZoneTimings timings_;
 };
 
 // The steps that log `member` in and press Play Online with a table of `seats`, then wait for the
