@@ -18,6 +18,7 @@
 #include "scenes/main/dice_faces.h"
 #include "scenes/main/main_scene.h"
 #include "scenes/main/main_table.h"
+#include "scenes/main/result_look.h"
 
 namespace ludo {
 namespace {
@@ -71,9 +72,12 @@ GameObject* BuildMultiplayerScene() {
     auto* link = result->AddComponent<OnlineResultLink>();
     link->screen = result->GetComponent<OnWinner>();
     if (GameObject* panel = table.root->FindChild("ResultPopup/Panel")) {
-      // Between the rows and the menu button; shown once the table's dice have been checked.
-      link->fairDice = MakeLabel(panel, "FairDice", "", {0.5f, 0.775f}, {580, 30}, 20, Color::Rgb(40, 40, 60));
+      // Right above the menu button (which spans 22 to 112 units from the panel's bottom edge);
+      // shown once the table's dice have been checked, and the panel grows to make room for it.
+      link->fairDice = MakeLabel(panel, "FairDice", "", {0.5f, 1}, {580, 30}, 20, Color::Rgb(40, 40, 60));
+      link->fairDice->transform().localPosition = {0, -137, 0};
       link->fairDice->gameObject().SetActive(false);
+      if (auto* look = result->GetComponent<ResultLook>()) look->footer = &link->fairDice->transform();
     }
   }
   BuildWaitPanel(table.root);

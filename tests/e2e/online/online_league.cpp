@@ -52,7 +52,10 @@ OnlineLeague::OnlineLeague(int playcom_after_seconds, ZoneTimings timings)
            << "ticket_secret_file = " << ticket << "\n"
            << "report_secret_file = " << report << "\n"
            << "account_base_url = " << account_->BaseUrl() << "\n"
+           << "record_dir = " << folder_ << "/records\n"
            << "log_level = " << (std::getenv("LUDO_E2E_GAME_LOG") ? std::getenv("LUDO_E2E_GAME_LOG") : "warn") << "\n";
+  // ludo-game-admin reads the server's own settings file.
+  std::ofstream(folder_ + "/game.conf") << settings.str();
   game_ = std::make_unique<GameServerProcess>(settings.str());
   if (game_->port() == 0) error_ = "the game server did not start";
 }
@@ -94,6 +97,11 @@ std::unique_ptr<ChildProcess> OnlineLeague::StartClient(const std::string& tag, 
       std::vector<std::string>{"XDG_CONFIG_HOME=" + folder_ + "/config-" + tag, "LUDO_CLIENT_DATA_FOLDER=" + data,
                                "LUDO_CLIENT_TABLE_GRACE_SECONDS=" + std::to_string(timings_.grace)},
       folder_ + "/" + tag + ".txt");
+}
+
+ProgramResult OnlineLeague::GameAdmin(std::vector<std::string> args) const {
+  args.insert(args.begin(), {BinDir() + "/ludo-game-admin", "--config", folder_ + "/game.conf"});
+  return RunProgram(args);
 }
 
 std::string OnlineLeague::ClientOutput(const std::string& tag) const {

@@ -1,6 +1,7 @@
 // OnlineLeague: both real servers for one test, wired as a deployment is: the game server reads the
 // match-ticket and table-report secrets the account server was started with, the game server's
-// "LudoGame" zone runs the Ludo extension and reports finished tables to the account server. Members
+// "LudoGame" zone runs the Ludo extension, keeps table records and reports finished tables to the
+// account server. Members
 // are made active in the first plan's pool through ludo-account-admin (all with the root's
 // password), and ludo-client runs headless scripts against both servers.
 #pragma once
@@ -50,6 +51,9 @@ class OnlineLeague {
   std::unique_ptr<ChildProcess> StartClient(const std::string& tag, const std::string& script,
                                             const ClientStart& start = {});
   std::string ClientOutput(const std::string& tag) const;
+
+  // Runs ludo-game-admin with `args` on the game server's settings (and so its table records).
+  ProgramResult GameAdmin(std::vector<std::string> args) const;
 
   // The member's game history rows as the account API answers them ("Status Pool tableno-less"):
   // each entry is the row's "Status".

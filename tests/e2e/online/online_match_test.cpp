@@ -124,6 +124,21 @@ void PlayOneTable(int seats) {
     }
   }
   EXPECT_EQ(winners, 1);
+
+  // The table's record replays on the rules' board as legal, to the same finishing order.
+  const ProgramResult tables = league.GameAdmin({"tables"});
+  ASSERT_EQ(tables.exit_code, 0) << tables.err;
+  const std::string id = tables.out.substr(0, tables.out.find(' '));
+  EXPECT_EQ(std::count(tables.out.begin(), tables.out.end(), '\n'), 1) << tables.out;
+  EXPECT_NE(tables.out.find(" over"), std::string::npos) << tables.out;
+  const ProgramResult replay = league.GameAdmin({"replay", id});
+  EXPECT_EQ(replay.exit_code, 0) << replay.out << replay.err;
+  EXPECT_NE(replay.out.find("every move legal: yes"), std::string::npos) << replay.out;
+  EXPECT_NE(replay.out.find("finishing order matches: yes"), std::string::npos) << replay.out;
+  // And anybody's check of the record's dice agrees with the devices'.
+  const ProgramResult verify = RunProgram({BinDir() + "/ludo-verify", league.folder() + "/records/" + id + ".jsonl"});
+  EXPECT_EQ(verify.exit_code, 0) << verify.out << verify.err;
+  EXPECT_EQ(verify.out, "verified\n");
 }
 
 TEST(OnlineMatchTest, TwoMembersPlayOneTableToTheWinnerAndBothHistoriesHoldTheResult) { PlayOneTable(2); }

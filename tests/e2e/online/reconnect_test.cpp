@@ -75,6 +75,19 @@ std::string FairLine(const std::string& output) {
   return at == std::string::npos ? "(no dice check)" : output.substr(at, output.find('\n', at) - at);
 }
 
+// The table the device came back to, from its log ("" when none).
+std::string RoomBackAt(const std::string& output) {
+  std::smatch m;
+  return std::regex_search(output, m, std::regex("back at the table (table-[0-9a-f]+)")) ? m[1].str() : "";
+}
+
+// The table's record, drop and return included, replays as legal on the rules' board.
+void ExpectLegalRecord(OnlineLeague& league, const std::string& room) {
+  ASSERT_FALSE(room.empty());
+  const ProgramResult replay = league.GameAdmin({"replay", room});
+  EXPECT_EQ(replay.exit_code, 0) << replay.out;
+}
+
 // A few throws into the table: the device has seen it running.
 constexpr char kThrowSeen[] = "Ext Response: DiceNumber";
 constexpr int kThrowsBeforeTheCut = 6;
@@ -111,6 +124,7 @@ TEST(ReconnectTest, AClientWhoseConnectionIsResetUnderItComesBackAndTheTableEnds
   const std::vector<std::string> rows = ResultRows(stayOut);
   ASSERT_EQ(rows.size(), 2u) << Tail(stayOut);
   EXPECT_EQ(ResultRows(cutOut), rows);
+  ExpectLegalRecord(league, RoomBackAt(cutOut));
 }
 
 TEST(ReconnectTest, AClientKilledMidTableAndStartedAgainOnItsDataFolderComesBackAndTheTableEnds) {
@@ -149,6 +163,7 @@ TEST(ReconnectTest, AClientKilledMidTableAndStartedAgainOnItsDataFolderComesBack
   const std::vector<std::string> rows = ResultRows(stayOut);
   ASSERT_EQ(rows.size(), 2u) << Tail(stayOut);
   EXPECT_EQ(ResultRows(againOut), rows);
+  ExpectLegalRecord(league, RoomBackAt(againOut));
 }
 
 }  // namespace
