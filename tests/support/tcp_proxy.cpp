@@ -114,9 +114,10 @@ void TcpProxy::Run() {
       }
       fds.push_back({listen_fd_, POLLIN, 0});
       fds.push_back({wake_[0], POLLIN, 0});
+      const short events = frozen_ ? 0 : POLLIN;
       for (const Pair& p : pairs_) {
-        fds.push_back({p.client, POLLIN, 0});
-        fds.push_back({p.server, POLLIN, 0});
+        fds.push_back({p.client, events, 0});
+        fds.push_back({p.server, events, 0});
       }
     }
     if (::poll(fds.data(), fds.size(), 200) < 0) continue;
@@ -144,6 +145,10 @@ void TcpProxy::Run() {
     for (std::size_t i = 2; i + 1 < fds.size(); i += 2) {
       const Pair p{fds[i].fd, fds[i + 1].fd};
       bool ok = true;
+      if (frozen_) {
+        kept.push_back(p);
+        continue;
+      }
       if (fds[i].revents & (POLLIN | POLLHUP | POLLERR)) ok = Relay(p.client, p.server, nullptr);
       if (ok && (fds[i + 1].revents & (POLLIN | POLLHUP | POLLERR))) ok = Relay(p.server, p.client, &to_client_);
       if (ok) {

@@ -2,7 +2,9 @@
 // client's connections under it. It listens on 127.0.0.1 on a free port and relays every accepted
 // connection to the target port, both ways, on one thread of its own. ResetAll() ends every relayed
 // connection as a broken network does: SO_LINGER 0 then close, so both ends get a TCP reset (RST)
-// instead of an orderly close. The proxy keeps listening; new connections are relayed again.
+// instead of an orderly close. Freeze(true) stops relaying while keeping every connection open, as a
+// network that silently drops everything does. The proxy keeps listening; new connections are
+// relayed again.
 #pragma once
 
 #include <atomic>
@@ -27,6 +29,8 @@ class TcpProxy {
   long long toClient() const { return to_client_.load(); }
   // Resets every relayed connection, both sides; returns how many there were.
   int ResetAll();
+  // While frozen nothing is relayed either way (what arrives waits in the kernel's buffers).
+  void Freeze(bool frozen) { frozen_ = frozen; }
 
  private:
   struct Pair {
@@ -39,6 +43,7 @@ class TcpProxy {
   int port_ = 0;
   int wake_[2] = {-1, -1};  // tells the relay thread to stop or to pick up a reset
   std::atomic<bool> stop_{false};
+  std::atomic<bool> frozen_{false};
   std::atomic<int> accepted_{0};
   std::atomic<long long> to_client_{0};
   std::mutex mutex_;
