@@ -40,8 +40,8 @@ fair::Verdict TableDiceCheck::Reveal(const std::string& serverSeed, const std::v
 std::string FairDiceLine(const fair::Verdict& verdict) {
   if (verdict.verified && verdict.unseen == 0) return "Dice verified: every throw matches the revealed seeds";
   if (verdict.verified) {
-    return "Dice verified: every throw this device saw matches the revealed seeds (" + std::to_string(verdict.unseen) +
-           " thrown while it was away)";
+    // Short enough for the popup's one line: which throws were checked, and how many were not.
+    return "Dice verified: throws seen match, " + std::to_string(verdict.unseen) + " missed while away";
   }
   return "Dice NOT verified: " + verdict.reason;
 }

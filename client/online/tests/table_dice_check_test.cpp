@@ -142,8 +142,8 @@ TEST(TableDiceCheck, ThrowsAfterAComebackAreCheckedAtTheirNumbers) {
     fair::Verdict verdict = DeviceSaw(steps, c.gaps, c.restarted).Reveal(Hex(CountingSeed()), RevealedSeeds());
     EXPECT_TRUE(verdict.verified) << verdict.reason;
     EXPECT_EQ(verdict.unseen, c.unseen);
-    EXPECT_EQ(FairDiceLine(verdict), "Dice verified: every throw this device saw matches the revealed seeds (" +
-                                         std::to_string(c.unseen) + " thrown while it was away)");
+    EXPECT_EQ(FairDiceLine(verdict),
+              "Dice verified: throws seen match, " + std::to_string(c.unseen) + " missed while away");
   }
 
   // Told no sixes there, the device would take the five-face throw for a changed one: the count is

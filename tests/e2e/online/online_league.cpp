@@ -86,17 +86,16 @@ std::string OnlineLeague::MakeMember(const std::string& name) {
 
 std::unique_ptr<ChildProcess> OnlineLeague::StartClient(const std::string& tag, const std::string& script,
                                                         const ClientStart& start) {
-  const std::string file = folder_ + "/" + tag + ".drive";
-  std::ofstream(file) << script;
+  ClientRunOptions options;
+  options.accountUrl = account_->BaseUrl();
+  options.secretFile = account_->folder() + "/secret";
+  options.folder = folder_;
+  options.name = tag;
   const int port = start.game_port > 0 ? start.game_port : gamePort();
-  const std::string data = start.data_folder.empty() ? folder_ + "/data-" + tag : start.data_folder;
-  return std::make_unique<ChildProcess>(
-      std::vector<std::string>{BinDir() + "/ludo-client", "--headless", "--drive", file, "--account-url",
-                               account_->BaseUrl(), "--demo-account-url", account_->BaseUrl(), "--secret-file", account_->folder() + "/secret", "--game-host",
-                               "127.0.0.1", "--game-port", std::to_string(port)},
-      std::vector<std::string>{"XDG_CONFIG_HOME=" + folder_ + "/config-" + tag, "LUDO_CLIENT_DATA_FOLDER=" + data,
-                               "LUDO_CLIENT_TABLE_GRACE_SECONDS=" + std::to_string(timings_.grace)},
-      folder_ + "/" + tag + ".txt");
+  options.args = {"--game-host", "127.0.0.1", "--game-port", std::to_string(port)};
+  options.env = {"LUDO_CLIENT_TABLE_GRACE_SECONDS=" + std::to_string(timings_.grace)};
+  if (!start.data_folder.empty()) options.env.push_back("LUDO_CLIENT_DATA_FOLDER=" + start.data_folder);
+  return testing::StartClient(script, options);
 }
 
 ProgramResult OnlineLeague::GameAdmin(std::vector<std::string> args) const {

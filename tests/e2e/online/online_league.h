@@ -13,6 +13,7 @@
 
 #include "tests/support/account_server_process.h"
 #include "tests/support/child_process.h"
+#include "tests/support/client_run.h"
 #include "tests/support/game_server_process.h"
 
 namespace ludo::testing {
@@ -46,8 +47,9 @@ class OnlineLeague {
   std::string MakeMember(const std::string& name);
   const std::string& password() const { return account_->rootPassword(); }
 
-  // Starts ludo-client headless on `script` (written to a file named after `tag`). The client tries
-  // to come back to a table for the zone's grace period.
+  // Starts ludo-client headless on `script`, pointed at both servers; `tag` names its files and its
+  // own preference and data folders (testing::StartClient). The client tries to come back to a table
+  // for the zone's grace period.
   std::unique_ptr<ChildProcess> StartClient(const std::string& tag, const std::string& script,
                                             const ClientStart& start = {});
   std::string ClientOutput(const std::string& tag) const;

@@ -15,8 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/image_codec.h"
-#include "platform/stb/stb_image_codec.h"
+#include "tests/support/client_run.h"
 #include "tests/e2e/online/online_league.h"
 
 namespace ludo::testing {
@@ -37,15 +36,6 @@ std::vector<std::string> ResultRows(const std::string& output) {
 // The end of a client's output, where a failed step says what it expected.
 std::string Tail(const std::string& output) {
   return output.size() > 30000 ? output.substr(output.size() - 30000) : output;
-}
-
-RgbaImage LoadPng(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  RgbaImage image;
-  std::string error;
-  EXPECT_TRUE(NewStbImageCodec()->Decode(bytes, &image, &error)) << error;
-  return image;
 }
 
 // Waits for every client; each must have run its script to the end.
