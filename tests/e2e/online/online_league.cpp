@@ -4,30 +4,13 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
-#include <chrono>
 
 #include <nlohmann/json.hpp>
 
-#include "platform/curl/curl_http_client.h"
 #include "platform/http_client.h"
+#include "tests/support/http_exchange.h"
 
 namespace ludo::testing {
-namespace {
-
-// One request through the real HTTP client, waited for (at most 20 s).
-HttpResponse Exchange(HttpRequest request) {
-  std::unique_ptr<HttpClient> http = NewCurlHttpClient();
-  const HttpRequestId id = http->Start(std::move(request));
-  for (int i = 0; i < 20000; ++i) {
-    http->Poll();
-    if (auto answer = http->Take(id)) return *answer;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return {};
-}
-
-}  // namespace
 
 OnlineLeague::OnlineLeague(int playcom_after_seconds, ZoneTimings timings)
     : folder_(MakeTempFolder("ludo-online-e2e")), timings_(timings) {
@@ -117,13 +100,13 @@ std::vector<std::string> OnlineLeague::GameStatuses(const std::string& member) {
   login.url = account_->BaseUrl() + "/api/AccountAPI?userid=" + PercentEncodeQueryValue(member) +
               "&password=" + PercentEncodeQueryValue(password());
   login.headers = {secret};
-  const HttpResponse logged = Exchange(login);
+  const HttpResponse logged = Exchange(login, 20).value_or(HttpResponse{});
   const auto token = nlohmann::json::parse(logged.body, nullptr, false);
   if (!token.is_object() || !token.contains("token")) return {"no login: " + logged.body};
   HttpRequest games;
   games.url = account_->BaseUrl() + "/api/MyTeam/GameDetails?record=1&userid=" + PercentEncodeQueryValue(member);
   games.headers = {secret, {"Authorization", "Bearer " + token["token"].get<std::string>()}};
-  const HttpResponse answer = Exchange(games);
+  const HttpResponse answer = Exchange(games, 20).value_or(HttpResponse{});
   const auto rows = nlohmann::json::parse(answer.body, nullptr, false);
   std::vector<std::string> statuses;
   if (!rows.is_object() || !rows.contains("m") || !rows["m"].is_array()) return {"no history: " + answer.body};
