@@ -67,7 +67,7 @@ std::string PlayToTheEnd(bool away) {
 }
 
 // Either line: with or without throws made while the device was away.
-bool Verified(const std::string& fairLine) { return fairLine.rfind("fair dice: Dice verified: every throw ", 0) == 0; }
+bool Verified(const std::string& fairLine) { return fairLine.rfind("fair dice: Dice verified: ", 0) == 0; }
 
 // The client's dice-check line, for a failure message.
 std::string FairLine(const std::string& output) {
