@@ -12,7 +12,8 @@
 
 namespace ludo::testing {
 
-OnlineLeague::OnlineLeague(int playcom_after_seconds) : folder_(MakeTempFolder("ludo-online-e2e")) {
+OnlineLeague::OnlineLeague(int playcom_after_seconds, ZoneTimings timings)
+    : folder_(MakeTempFolder("ludo-online-e2e")), timings_(timings) {
   // The account server makes the two secrets; the game server reads the same files.
   account_ = std::make_unique<AccountServerProcess>();
   if (!account_->ok()) {
@@ -23,9 +24,10 @@ OnlineLeague::OnlineLeague(int playcom_after_seconds) : folder_(MakeTempFolder("
   std::ostringstream settings;
   settings << "zones = LudoGame, BasicExamples\n"
            << "zone.LudoGame.extension = ludo\n"
-           << "zone.LudoGame.turn_seconds = 25\n"
+           << "zone.LudoGame.turn_seconds = " << timings.turn << "\n"
            << "zone.LudoGame.playcom_after_seconds = " << playcom_after_seconds << "\n"
-           << "zone.LudoGame.grace_seconds = 20\n"
+           << "zone.LudoGame.grace_seconds = " << timings.grace << "\n"
+           << "zone.LudoGame.seed_seconds = " << timings.seed << "\n"
            << "zone.BasicExamples.extension = test\n"
            // Headless members play as fast as the CPU allows, far above a person's pace.
            << "requests_per_second = 5000\nrequest_burst = 10000\n"
@@ -65,13 +67,17 @@ std::string OnlineLeague::MakeMember(const std::string& name) {
   return id;
 }
 
-std::unique_ptr<ChildProcess> OnlineLeague::StartClient(const std::string& tag, const std::string& script) {
+std::unique_ptr<ChildProcess> OnlineLeague::StartClient(const std::string& tag, const std::string& script,
+                                                        const ClientStart& start) {
   ClientRunOptions options;
   options.accountUrl = account_->BaseUrl();
   options.secretFile = account_->folder() + "/secret";
   options.folder = folder_;
   options.name = tag;
-  options.args = {"--game-host", "127.0.0.1", "--game-port", std::to_string(gamePort())};
+  const int port = start.game_port > 0 ? start.game_port : gamePort();
+  options.args = {"--game-host", "127.0.0.1", "--game-port", std::to_string(port)};
+  options.env = {"LUDO_CLIENT_TABLE_GRACE_SECONDS=" + std::to_string(timings_.grace)};
+  if (!start.data_folder.empty()) options.env.push_back("LUDO_CLIENT_DATA_FOLDER=" + start.data_folder);
   return testing::StartClient(script, options);
 }
 
