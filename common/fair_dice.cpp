@@ -103,9 +103,20 @@ TableDice::TableDice(const Seed& seed, std::vector<MemberSeed> seeds)
     : seed_(seed), prefix_(MembersPrefix(std::move(seeds))) {}
 
 void TableDice::StartTurn(std::string_view member) {
+  if (turn_pending_) {
+    turn_pending_ = false;
+    turn_member_ = std::string(member);
+    return;
+  }
   if (member == turn_member_) return;
   turn_member_ = std::string(member);
   turn_sixes_ = 0;
+}
+
+void TableDice::Resume(std::uint64_t next, int turn_sixes) {
+  next_ = next;
+  turn_sixes_ = turn_sixes < 0 ? 0 : turn_sixes;
+  turn_pending_ = true;
 }
 
 int TableDice::Throw() {
@@ -131,9 +142,24 @@ Verdict VerifyTable(std::string_view commitment, std::string_view revealed_seed_
     return {false, "the revealed server seed does not match the commitment made before the first throw"};
   }
   TableDice dice(*seed, revealed_seeds);
+  std::uint64_t unseen = 0;
   for (const SeenEvent& event : events) {
     if (event.kind == SeenEvent::Kind::Turn) {
       dice.StartTurn(event.member);
+      continue;
+    }
+    if (event.kind == SeenEvent::Kind::Resume) {
+      if (event.commitment != commitment) {
+        return {false, "when this device came back the server gave another commitment than the one it made before the first throw"};
+      }
+      if (event.next_throw < dice.throws()) {
+        return {false, "when this device came back the server gave throw " + std::to_string(event.next_throw + 1) +
+                           " as the next one, but the device had already seen throw " +
+                           std::to_string(dice.throws())};
+      }
+      if (event.value < 0) return {false, "when this device came back the server gave a negative count of sixes"};
+      unseen += event.next_throw - dice.throws();
+      dice.Resume(event.next_throw, event.value);
       continue;
     }
     const std::uint64_t n = dice.throws();
@@ -144,7 +170,7 @@ Verdict VerifyTable(std::string_view commitment, std::string_view revealed_seed_
                          std::to_string(expected)};
     }
   }
-  return {true, ""};
+  return {true, "", unseen};
 }
 
 }  // namespace ludo::fair

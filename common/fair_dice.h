@@ -69,8 +69,16 @@ class TableDice {
   // The value of the next throw of the table, in the current turn.
   int Throw();
 
-  // How many throws have been handed out.
+  // How many throws have been handed out: the number n of the next throw.
   std::uint64_t throws() const { return next_; }
+  // Sixes of the six-face draw so far in the current turn, at most 3 (3: the five-face draw holds
+  // for the rest of the turn).
+  int turn_sixes() const { return turn_sixes_ < 3 ? turn_sixes_ : 3; }
+
+  // Goes on from throw `next` in the middle of a turn that has had `turn_sixes` sixes, for a
+  // checker that did not see the throws before: the next StartTurn names that turn's member (and
+  // keeps the count) whoever it is.
+  void Resume(std::uint64_t next, int turn_sixes);
 
  private:
   Seed seed_;
@@ -78,24 +86,35 @@ class TableDice {
   std::uint64_t next_ = 0;
   std::string turn_member_;
   int turn_sixes_ = 0;
+  bool turn_pending_ = false;  // resumed: the next StartTurn continues the running turn
 };
 
 // One event of a table as a member's device saw it, in order.
+//
+// Resume: the device came back to the table after missing some of it (a lost connection, or the
+// app started again). The server told it the table's commitment, the number of the next throw and
+// the sixes of the running turn so far; the throws after it are checked from that number on.
 struct SeenEvent {
-  enum class Kind { Turn, Throw };
+  enum class Kind { Turn, Throw, Resume };
   Kind kind;
-  std::string member;  // whose turn, or who threw
-  int value = 0;       // the face shown, for a throw
+  std::string member;  // whose turn, or who threw; empty for a resume
+  int value = 0;       // the face shown, for a throw; the running turn's sixes, for a resume
+  std::uint64_t next_throw = 0;  // resume: the number n of the next throw
+  std::string commitment;        // resume: the commitment the server gave with it
 };
 
 // What a check of a finished table found.
 struct Verdict {
   bool verified = false;
   std::string reason;  // why not, for a member to read; empty when verified
+  std::uint64_t unseen = 0;  // throws of the table the device missed while it was away
 };
 
 // Checks a table's reveal against its commitment and recomputes every throw that was seen.
-// `revealed_seed_hex` and `revealed_seeds` are what the server revealed at the end.
+// `revealed_seed_hex` and `revealed_seeds` are what the server revealed at the end. Throws before
+// the first resume are numbered from 0; after a resume, from its next_throw. Not verified: a
+// resume with another commitment, a resume whose number goes back over throws already seen (or a
+// negative six count), and any throw that is not the derived one.
 Verdict VerifyTable(std::string_view commitment, std::string_view revealed_seed_hex,
                     const std::vector<MemberSeed>& revealed_seeds,
                     const std::vector<SeenEvent>& events);

@@ -73,6 +73,27 @@ TEST(FairDice, ThirdSixOfATurnAndEveryLaterThrowUseFiveFaces) {
   EXPECT_EQ(dice.throws(), expected.size());
 }
 
+TEST(FairDice, AResumedTurnGoesOnWithItsSixCount) {
+  // The same turn of amit, seen from throw 15 on after two sixes (0 and 13): throw 17 is the third.
+  const std::vector<int> expected = {4, 3, 1, 3, 3, 1, 4, 3, 4, 4, 4, 4, 1, 4, 2, 3, 3, 3, 2, 1, 5, 1, 2, 2, 3};
+  for (int told : {2, 0}) {
+    TableDice dice(CountingSeed(), ThreeMembers());
+    dice.StartTurn("zoe");  // whoever held the turn before: the resumed turn is the next one named
+    dice.Resume(15, told);
+    std::vector<int> got;
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      dice.StartTurn("amit");
+      got.push_back(dice.Throw());
+    }
+    if (told == 2) {
+      EXPECT_EQ(got, expected);
+      EXPECT_EQ(dice.turn_sixes(), 3);
+    } else {
+      EXPECT_EQ(got[2], 6) << "told no sixes, throw 17 is the turn's first six";
+    }
+  }
+}
+
 // A table where a six keeps the turn and any other face passes it on, from the reference model.
 std::vector<SeenEvent> ReferenceTable() {
   const std::vector<std::pair<std::string, int>> throws = {

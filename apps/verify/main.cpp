@@ -1,6 +1,9 @@
-// ludo-verify RECORD: checks the dice of one table record against its commitment and reveal.
+// ludo-verify RECORD: checks the dice of one table record against its commitment and reveal. The
+// record is the game server's (every throw), or a device's own, which may hold "resume" lines where
+// the device came back after missing throws.
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -50,6 +53,16 @@ bool ReadRecord(std::istream& in, Record* record, std::string* error) {
       SeenEvent e{SeenEvent::Kind::Throw, "", 0};
       ok = text("member", &e.member) && j.contains("value") && j["value"].is_number_integer();
       if (ok) e.value = j["value"].get<int>();
+      record->events.push_back(e);
+    } else if (event == "resume") {
+      // A device's own record: it came back to its table having missed throws.
+      SeenEvent e{SeenEvent::Kind::Resume, "", 0};
+      ok = text("commit", &e.commitment) && j.contains("throws") && j["throws"].is_number_unsigned() &&
+           j.contains("turnSixes") && j["turnSixes"].is_number_integer();
+      if (ok) {
+        e.next_throw = j["throws"].get<std::uint64_t>();
+        e.value = j["turnSixes"].get<int>();
+      }
       record->events.push_back(e);
     } else if (event == "reveal") {
       ok = text("serverSeed", &record->server_seed) && j.contains("seeds") && j["seeds"].is_array();
@@ -104,6 +117,10 @@ int main(int argc, char** argv) {
     std::cout << "not verified: " << verdict.reason << "\n";
     return 1;
   }
-  std::cout << "verified\n";
+  if (verdict.unseen > 0) {
+    std::cout << "verified: every throw in the record; " << verdict.unseen << " throws of the table are not in it\n";
+  } else {
+    std::cout << "verified\n";
+  }
   return 0;
 }

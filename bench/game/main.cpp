@@ -10,6 +10,7 @@
 // With --tables the clients are headless members playing whole four-seat tables in the Ludo zone
 // as fast as the rules allow (the server on its one network thread): turns per second and the
 // round trip of "DiceNumber", from the request to the rolled value.
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -42,7 +44,11 @@ struct Process {
   int port = 0;
 };
 
+// Cores the servers are pinned to (`taskset -c` list); empty: not pinned.
+std::string g_server_cpus;
+
 Process Spawn(std::vector<std::string> args) {
+  if (!g_server_cpus.empty()) args.insert(args.begin(), {"/usr/bin/taskset", "-c", g_server_cpus});
   int out[2];
   if (pipe(out) != 0) return {};
   posix_spawn_file_actions_t actions;
@@ -63,7 +69,28 @@ Process Spawn(std::vector<std::string> args) {
     p.port = std::atoi(text.c_str() + text.rfind(':') + 1);
   }
   std::fclose(f);
+  if (p.pid > 0) std::fprintf(stderr, "started %s: pid %d\n", args[g_server_cpus.empty() ? 0 : 3].c_str(), p.pid);
   return p;
+}
+
+// Pins this process (before it starts threads) to a taskset-style list such as "11-14" or "11,13".
+bool PinSelf(const std::string& list) {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  std::size_t at = 0;
+  while (at < list.size()) {
+    std::size_t end = list.find(',', at);
+    if (end == std::string::npos) end = list.size();
+    std::string part = list.substr(at, end - at);
+    std::size_t dash = part.find('-');
+    char* rest = nullptr;
+    long first = std::strtol(part.c_str(), &rest, 10);
+    long last = dash == std::string::npos ? first : std::strtol(part.c_str() + dash + 1, nullptr, 10);
+    if (rest == part.c_str() || first < 0 || last < first || last >= CPU_SETSIZE) return false;
+    for (long c = first; c <= last; ++c) CPU_SET(static_cast<int>(c), &set);
+    at = end + 1;
+  }
+  return sched_setaffinity(0, sizeof set, &set) == 0;
 }
 
 long RssKb(pid_t pid) {
@@ -235,8 +262,15 @@ int main(int argc, char** argv) {
   app.add_flag("--tables", tables, "whole four-seat Ludo tables instead of the echo loop");
   app.add_option("--rate", rate, "open load: each client starts rounds at Poisson arrivals, this many a second");
   app.add_flag("--idle", idle, "only set the clients up and measure the servers' memory per idle connection");
+  std::string load_cpus;
+  app.add_option("--server-cpus", ludo::bench::g_server_cpus, "pin both servers to these cores (taskset list)");
+  app.add_option("--load-cpus", load_cpus, "pin the load generator to these cores (taskset list)");
   CLI11_PARSE(app, argc, argv);
   if (echo_server) ludo::bench::RunEchoServer(0);
+  if (!load_cpus.empty() && !ludo::bench::PinSelf(load_cpus)) {
+    std::fprintf(stderr, "--load-cpus: not a list of cores: %s\n", load_cpus.c_str());
+    return 2;
+  }
 
   rlimit limit{};
   getrlimit(RLIMIT_NOFILE, &limit);

@@ -19,6 +19,7 @@ namespace {
 
 constexpr float kFullHeight = 560;  // the panel with four rows
 constexpr float kRowHeight = 70;    // the lists' spacing
+constexpr float kFooterGap = 10;    // between the footer line and the button
 
 void SetBadge(GameObject* row, const std::array<std::shared_ptr<const RgbaImage>, 4>& badges) {
   const auto* item = row->GetComponent<WinnerItemList>();
@@ -54,7 +55,8 @@ void ResultLook::Update() {
   }
   if (panel && popup->activeSelf()) {
     const int rows = std::clamp(static_cast<int>(listed.size() + missing.size()), 2, 4);
-    panel->sizeDelta.y = kFullHeight - kRowHeight * static_cast<float>(4 - rows);
+    const bool footed = footer && footer->gameObject().activeSelf();
+    panel->sizeDelta.y = kFullHeight - kRowHeight * static_cast<float>(4 - rows) + (footed ? footer->sizeDelta.y + kFooterGap : 0.0f);
   }
   if (missing == shown_ || !rowTemplate) return;
   shown_ = missing;

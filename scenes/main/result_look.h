@@ -2,7 +2,8 @@
 // place (gold, silver, bronze, blue); while the popup is up, the seats of the match on this device that
 // did not finish (the match ends when all but one have) are listed after them in `rest`, a list of
 // its own laid out right below, so every seat at the table shows with its place, and the panel is
-// made as tall as the rows it lists (two at the least, four at the most). Presentation only:
+// made as tall as the rows it lists (two at the least, four at the most) plus its footer line when one
+// is shown. Presentation only:
 // nothing is reported and OnWinner's list is left exactly as it fills it.
 #pragma once
 
@@ -27,6 +28,9 @@ class ResultLook : public Copyable<ResultLook> {
   GameObject* rowTemplate = nullptr;
   GameObject* rest = nullptr;       // carries a VerticalStack, over the same rectangle as `list`
   Transform* panel = nullptr;       // the popup's panel: as tall as its rows need (two to four)
+  // An optional line hung from the panel's bottom edge above the button; while it is shown the panel
+  // is that much taller, so the line never lies over the rows or the button.
+  Transform* footer = nullptr;
   std::array<std::shared_ptr<const RgbaImage>, 4> badges;  // places 1..4
 
  protected:

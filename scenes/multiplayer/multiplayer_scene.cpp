@@ -7,6 +7,7 @@
 #include "client/online/player_profile_multiplayer.h"
 #include "client/online/sfs_event_handler.h"
 #include "client/online/sfs_game.h"
+#include "client/online/table_rejoin.h"
 #include "client/online/waiting_screen.h"
 #include "client/shell/scene_names.h"
 #include "engine/game_object.h"
@@ -17,6 +18,7 @@
 #include "scenes/main/dice_faces.h"
 #include "scenes/main/main_scene.h"
 #include "scenes/main/main_table.h"
+#include "scenes/main/result_look.h"
 
 namespace ludo {
 namespace {
@@ -40,6 +42,17 @@ void BuildWaitPanel(GameObject* root) {
   panel->SetActive(false);  // shown by the server's "WaitCounter"
 }
 
+// A small notice at the top of the board while the device is away from its table.
+void BuildRejoin(GameObject* root) {
+  GameObject* holder = GameObject::Create("TableRejoin", root);
+  auto* rejoin = holder->AddComponent<TableRejoin>();
+  GameObject* panel = MakePanel(root, "Reconnecting", {0.5f, 0.16f}, {520, 70});
+  rejoin->noticeText = MakeLabel(panel, "Text", TableRejoin::kReconnecting, {0.5f, 0.5f}, {500, 60}, 30,
+                                 Color::Rgb(40, 40, 60));
+  rejoin->notice = panel;
+  panel->SetActive(false);
+}
+
 }  // namespace
 
 GameObject* BuildMultiplayerScene() {
@@ -59,12 +72,16 @@ GameObject* BuildMultiplayerScene() {
     auto* link = result->AddComponent<OnlineResultLink>();
     link->screen = result->GetComponent<OnWinner>();
     if (GameObject* panel = table.root->FindChild("ResultPopup/Panel")) {
-      // Between the rows and the menu button; shown once the table's dice have been checked.
-      link->fairDice = MakeLabel(panel, "FairDice", "", {0.5f, 0.775f}, {580, 30}, 20, Color::Rgb(40, 40, 60));
+      // Right above the menu button (which spans 22 to 112 units from the panel's bottom edge);
+      // shown once the table's dice have been checked, and the panel grows to make room for it.
+      link->fairDice = MakeLabel(panel, "FairDice", "", {0.5f, 1}, {580, 30}, 20, Color::Rgb(40, 40, 60));
+      link->fairDice->transform().localPosition = {0, -137, 0};
       link->fairDice->gameObject().SetActive(false);
+      if (auto* look = result->GetComponent<ResultLook>()) look->footer = &link->fairDice->transform();
     }
   }
   BuildWaitPanel(table.root);
+  BuildRejoin(table.root);
 
   // Last: its activation joins the dealt room, so everything that hears the table is listening.
   GameObject* protocol = GameObject::Create("SFSGame", table.root);

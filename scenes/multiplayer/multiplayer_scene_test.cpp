@@ -314,6 +314,22 @@ class FairDiceSceneTest : public MultiplayerSceneTest {
 
 TEST_F(FairDiceSceneTest, EveryThrowSeenMatchesTheRevealAndThePopupSaysSo) {
   EXPECT_EQ(PlayTable(std::nullopt), "Dice verified: every throw matches the revealed seeds");
+  // The line has a place of its own in the panel: below the last row, above the menu button.
+  rt.Step(2);
+  const Rect line = GameObject::Find("Multiplayer/ResultPopup/Panel/FairDice")->transform().WorldRect();
+  const Rect menu = GameObject::Find("Multiplayer/ResultPopup/Panel/MenuButton")->transform().WorldRect();
+  float rows_end = 0;
+  for (const char* list : {"Multiplayer/ResultPopup/Panel/List", "Multiplayer/ResultPopup/Panel/Unfinished"}) {
+    GameObject* rows = GameObject::Find(list);
+    for (std::size_t i = 0; rows && i < rows->childCount(); ++i) {
+      if (!rows->GetChild(i)->activeInHierarchy()) continue;
+      const Rect row = rows->GetChild(i)->transform().WorldRect();
+      rows_end = std::max(rows_end, row.y + row.height);
+    }
+  }
+  EXPECT_GT(rows_end, 0.0f);
+  EXPECT_LE(rows_end, line.y);
+  EXPECT_LE(line.y + line.height, menu.y);
 }
 
 TEST_F(FairDiceSceneTest, AThrowTheServerChangedIsShownAsNotVerifiedWithTheThrow) {

@@ -13,6 +13,7 @@ namespace net = boost::asio;
 GameServer::GameServer(const GameConfig& config)
     : config_(config),
       ioc_(std::make_unique<net::io_context>(1)),
+      loop_(std::make_unique<NetworkLoop>(*ioc_, std::chrono::milliseconds(config.idle_timeout_ms))),
       registry_(static_cast<std::size_t>(config.max_connections)) {}
 
 std::unique_ptr<GameServer> GameServer::Create(const GameConfig& config,
@@ -29,7 +30,8 @@ std::unique_ptr<GameServer> GameServer::Create(const GameConfig& config,
     *error = "not an IP address: " + config.host;
     return nullptr;
   }
-  server->listener_ = std::make_shared<Listener>(*server->ioc_, *server->context_);
+  server->listener_ = std::make_shared<Listener>(*server->ioc_, *server->context_,
+                                                 std::vector<NetworkLoop*>{server->loop_.get()});
   if (!server->listener_->Open({address, config.port}, error)) return nullptr;
   server->listener_->Run();
   return server;
@@ -42,7 +44,9 @@ GameServer::~GameServer() {
   signals_.reset();
   grace_.reset();
   listener_.reset();
+  loop_->ReleaseTimer();
   ioc_.reset();
+  loop_.reset();
   world_.reset();
 }
 
@@ -71,6 +75,7 @@ void GameServer::BeginShutdown() {
     signals_->cancel(ignored);
   }
   listener_->Stop();
+  loop_->Stop();
   registry_.CloseAll();
   world_->Shutdown();
   grace_ = std::make_unique<net::steady_timer>(*ioc_, std::chrono::milliseconds(config_.shutdown_grace_ms));

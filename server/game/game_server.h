@@ -19,6 +19,7 @@
 #include "server/game/extension.h"
 #include "server/game/game_config.h"
 #include "server/game/listener.h"
+#include "server/game/network_loop.h"
 #include "server/game/session_registry.h"
 #include "server/game/world.h"
 
@@ -45,6 +46,7 @@ class GameServer {
 
   GameConfig config_;
   std::unique_ptr<boost::asio::io_context> ioc_;
+  std::unique_ptr<NetworkLoop> loop_;
   SessionRegistry registry_;
   std::unique_ptr<World> world_;
   std::unique_ptr<ServerContext> context_;

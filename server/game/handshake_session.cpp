@@ -10,8 +10,8 @@ namespace ludo::game {
 namespace beast = boost::beast;
 namespace http = beast::http;
 
-HandshakeSession::HandshakeSession(boost::asio::ip::tcp::socket&& socket, ServerContext& context)
-    : stream_(std::move(socket)), buffer_(8 * 1024), context_(context) {
+HandshakeSession::HandshakeSession(boost::asio::ip::tcp::socket&& socket, ServerContext& context, NetworkLoop& loop)
+    : stream_(std::move(socket)), buffer_(8 * 1024), context_(context), loop_(loop) {
   parser_.header_limit(8 * 1024);
   parser_.body_limit(1024);
 }
@@ -55,7 +55,7 @@ void HandshakeSession::OnRead(beast::error_code ec, std::size_t) {
     context_.registry.Remove(this);
     registered_ = false;
   }
-  std::make_shared<WebSocketSession>(std::move(stream_), context_)->Run(parser_.release());
+  std::make_shared<WebSocketSession>(std::move(stream_), context_, loop_)->Run(parser_.release());
 }
 
 void HandshakeSession::Refuse(std::string reason) {

@@ -12,13 +12,14 @@
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
 
+#include "server/game/network_loop.h"
 #include "server/game/server_context.h"
 
 namespace ludo::game {
 
 class HandshakeSession : public std::enable_shared_from_this<HandshakeSession>, public Closable {
  public:
-  HandshakeSession(boost::asio::ip::tcp::socket&& socket, ServerContext& context);
+  HandshakeSession(boost::asio::ip::tcp::socket&& socket, ServerContext& context, NetworkLoop& loop);
   ~HandshakeSession();
 
   void Run();
@@ -33,6 +34,7 @@ class HandshakeSession : public std::enable_shared_from_this<HandshakeSession>, 
   boost::beast::http::request_parser<boost::beast::http::string_body> parser_;
   std::shared_ptr<boost::beast::http::response<boost::beast::http::string_body>> response_;
   ServerContext& context_;
+  NetworkLoop& loop_;
   bool registered_ = false;
 };
 

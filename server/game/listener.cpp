@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <boost/asio/post.hpp>
 #include <boost/beast/core/bind_handler.hpp>
 #include <spdlog/spdlog.h>
 
@@ -12,8 +13,8 @@ namespace ludo::game {
 namespace net = boost::asio;
 using net::ip::tcp;
 
-Listener::Listener(net::io_context& ioc, ServerContext& context)
-    : ioc_(ioc), acceptor_(ioc), context_(context), backoff_(ioc) {}
+Listener::Listener(net::io_context& ioc, ServerContext& context, std::vector<NetworkLoop*> loops)
+    : ioc_(ioc), acceptor_(ioc), context_(context), loops_(std::move(loops)), backoff_(ioc) {}
 
 bool Listener::Open(const tcp::endpoint& endpoint, std::string* error) {
   boost::system::error_code ec;
@@ -43,7 +44,9 @@ void Listener::Stop() {
 }
 
 void Listener::DoAccept() {
-  acceptor_.async_accept(ioc_, boost::beast::bind_front_handler(&Listener::OnAccept, shared_from_this()));
+  // The socket belongs to the loop that will serve it.
+  acceptor_.async_accept(loops_[next_loop_]->io_context(),
+                         boost::beast::bind_front_handler(&Listener::OnAccept, shared_from_this()));
 }
 
 void Listener::OnAccept(boost::system::error_code ec, tcp::socket socket) {
@@ -56,7 +59,15 @@ void Listener::OnAccept(boost::system::error_code ec, tcp::socket socket) {
   }
   boost::system::error_code ignored;
   socket.set_option(tcp::no_delay(true), ignored);
-  std::make_shared<HandshakeSession>(std::move(socket), context_)->Run();
+  NetworkLoop& loop = *loops_[next_loop_];
+  next_loop_ = (next_loop_ + 1) % loops_.size();
+  if (&loop.io_context() == &ioc_) {
+    std::make_shared<HandshakeSession>(std::move(socket), context_, loop)->Run();
+  } else {
+    net::post(loop.io_context(), [this, self = shared_from_this(), &loop, s = std::move(socket)]() mutable {
+      std::make_shared<HandshakeSession>(std::move(s), context_, loop)->Run();
+    });
+  }
   DoAccept();
 }
 

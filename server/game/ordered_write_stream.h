@@ -6,6 +6,8 @@
 // of them with one gathered write. Each write is done whole (a write Beast hands down is completed
 // only when all of its bytes are out), and a write waits while another is under way, so the bytes
 // of two writes never interleave on the wire. Everything runs on the connection's one executor.
+// Reads and writes go to the socket itself: the TCP stream's own time-outs are not used here (the
+// WebSocket stream and the network loop time the connection), so their per-operation work is saved.
 #pragma once
 
 #include <deque>
@@ -35,7 +37,7 @@ class OrderedWriteStream {
 
   template <class MutableBuffers, class Handler>
   auto async_read_some(const MutableBuffers& buffers, Handler&& handler) {
-    return stream_.async_read_some(buffers, std::forward<Handler>(handler));
+    return stream_.socket().async_read_some(buffers, std::forward<Handler>(handler));
   }
 
   // Beast's writes: queued in turn and always completed whole.
@@ -68,7 +70,7 @@ class OrderedWriteStream {
   template <class ConstBuffers, class Done>
   void Start(const ConstBuffers& buffers, Done done) {
     busy_ = true;
-    boost::asio::async_write(stream_, buffers,
+    boost::asio::async_write(stream_.socket(), buffers,
                              [this, done = std::move(done)](boost::beast::error_code ec, std::size_t bytes) mutable {
                                busy_ = false;
                                if (!waiting_.empty()) {

@@ -64,10 +64,11 @@ constexpr std::size_t kKeptReadBytes = 4096;
 
 }  // namespace
 
-WebSocketSession::WebSocketSession(beast::tcp_stream&& stream, ServerContext& context)
+WebSocketSession::WebSocketSession(beast::tcp_stream&& stream, ServerContext& context, NetworkLoop& loop)
     : ws_(std::move(stream)),
       buffer_(static_cast<std::size_t>(context.config.limits.max_frame_bytes) + 1),
       context_(context),
+      loop_(loop),
       connection_{context.world, *this, kNoUser},
       budget_(static_cast<double>(context.config.requests_per_second),
               static_cast<double>(context.config.request_burst), TokenBucket::Clock::now()) {
@@ -77,6 +78,7 @@ WebSocketSession::WebSocketSession(beast::tcp_stream&& stream, ServerContext& co
 }
 
 WebSocketSession::~WebSocketSession() {
+  loop_.Unwatch(this);
   Detach();
   if (registered_) context_.registry.Remove(this);
 }
@@ -88,11 +90,14 @@ void WebSocketSession::Run(beast::http::request<beast::http::string_body> reques
     return;
   }
   beast::get_lowest_layer(ws_).expires_never();
+  // Beast times the handshake and the close; idleness is the network loop's (see OnIdleTick), since
+  // Beast's idle timer is re-armed on every read, a timer-queue operation per frame.
   websocket::stream_base::timeout timeout;
   timeout.handshake_timeout = std::chrono::milliseconds(context_.config.handshake_timeout_ms);
-  timeout.idle_timeout = std::chrono::milliseconds(context_.config.idle_timeout_ms);
-  timeout.keep_alive_pings = true;
+  timeout.idle_timeout = websocket::stream_base::none();
+  timeout.keep_alive_pings = false;
   ws_.set_option(timeout);
+  ws_.control_callback([this](websocket::frame_type, beast::string_view) { heard_ = true; });
   ws_.set_option(websocket::stream_base::decorator([](websocket::response_type& res) {
     res.set(beast::http::field::server, "ludo-game-server");
   }));
@@ -109,6 +114,8 @@ void WebSocketSession::OnAccept(beast::error_code ec) {
     return;
   }
   open_ = true;
+  heard_ = true;
+  loop_.Watch(this);
   Send(WelcomeFrame(context_.config.limits));
   DoRead();
 }
@@ -128,6 +135,7 @@ void WebSocketSession::OnRead(beast::error_code ec, std::size_t bytes) {
     return;
   }
   if (!open_) return;  // closing: what still arrives is not served
+  heard_ = true;
   if (buffer_.size() > static_cast<std::size_t>(context_.config.limits.max_frame_bytes)) {
     Close(close_code::too_big,
           "frame larger than " + std::to_string(context_.config.limits.max_frame_bytes) + " bytes");
@@ -177,7 +185,26 @@ void WebSocketSession::Send(Frame frame) {
   if (!writing_ && !flush_posted_) {
     // Whatever else is queued before the loop comes round again leaves in the same write.
     flush_posted_ = true;
-    boost::asio::post(ws_.get_executor(), [self = shared_from_this()] { self->Flush(); });
+    loop_.FlushLater(shared_from_this());
+  }
+}
+
+void WebSocketSession::OnIdleTick() {
+  if (!open_) return;
+  if (heard_) {
+    heard_ = false;
+    silent_ticks_ = 0;
+    return;
+  }
+  ++silent_ticks_;
+  if (silent_ticks_ == 2) {  // half the time-out without a word: ask for a pong
+    ws_.async_ping({}, [self = shared_from_this()](beast::error_code) {});
+  } else if (silent_ticks_ >= 4) {
+    spdlog::debug("{}: idle for {} ms, dropped", remote_, context_.config.idle_timeout_ms);
+    open_ = false;
+    loop_.Unwatch(this);
+    Detach();
+    beast::get_lowest_layer(ws_).close();
   }
 }
 

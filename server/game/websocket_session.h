@@ -9,7 +9,9 @@
 // of the event loop leaves in one gathered write (the session frames its messages itself; see
 // ordered_write_stream.h for how that stays in order with Beast's control frames). The read
 // buffer grows to what arrives and gives memory back after a large message. Idle connections are
-// pinged and closed after the idle time-out.
+// pinged and closed after the idle time-out: the network loop's one idle timer looks at every
+// connection four times per time-out; a connection that heard nothing (no frame, no pong) for
+// half of it is pinged, and one silent for all of it is dropped.
 #pragma once
 
 #include <array>
@@ -21,6 +23,7 @@
 #include <boost/beast/http.hpp>
 #include <boost/beast/websocket.hpp>
 
+#include "server/game/network_loop.h"
 #include "server/game/ordered_write_stream.h"
 #include "server/game/peer.h"
 #include "server/game/request_handlers.h"
@@ -31,9 +34,11 @@ namespace ludo::game {
 
 class WebSocketSession : public std::enable_shared_from_this<WebSocketSession>,
                          public Peer,
-                         public Closable {
+                         public Closable,
+                         public Flushable,
+                         public IdleWatched {
  public:
-  WebSocketSession(boost::beast::tcp_stream&& stream, ServerContext& context);
+  WebSocketSession(boost::beast::tcp_stream&& stream, ServerContext& context, NetworkLoop& loop);
   ~WebSocketSession() override;
 
   // Completes the WebSocket handshake for `request`, sends Welcome and starts reading.
@@ -42,12 +47,13 @@ class WebSocketSession : public std::enable_shared_from_this<WebSocketSession>,
   void Send(Frame frame) override;
   void Kick(std::string reason) override;
   void CloseForShutdown() override;
+  void Flush() override;
+  void OnIdleTick() override;
 
  private:
   void OnAccept(boost::beast::error_code ec);
   void DoRead();
   void OnRead(boost::beast::error_code ec, std::size_t bytes);
-  void Flush();
   void OnWrite(boost::beast::error_code ec, std::size_t bytes);
   // Leaves the shared state, then sends a close frame with `code` and `reason`.
   void Close(boost::beast::websocket::close_code code, std::string reason);
@@ -58,6 +64,7 @@ class WebSocketSession : public std::enable_shared_from_this<WebSocketSession>,
   boost::beast::websocket::stream<OrderedWriteStream> ws_;
   boost::beast::flat_buffer buffer_;
   ServerContext& context_;
+  NetworkLoop& loop_;
   Connection connection_;
   TokenBucket budget_;
   std::vector<Frame> queue_;    // waiting for the next write
@@ -70,6 +77,8 @@ class WebSocketSession : public std::enable_shared_from_this<WebSocketSession>,
   bool open_ = false;     // handshake done, not closing
   bool writing_ = false;
   bool flush_posted_ = false;
+  bool heard_ = false;    // a frame came in since the last idle tick
+  int silent_ticks_ = 0;  // idle ticks in a row without a frame
 };
 
 }  // namespace ludo::game

@@ -14,24 +14,40 @@
 
 namespace ludo::testing {
 
-ClientRunResult RunClient(const std::string& script, const ClientRunOptions& options) {
-  const std::string path = options.folder + "/script.drive";
-  std::ofstream(path) << script;
+std::unique_ptr<ChildProcess> StartClient(const std::string& script, const ClientRunOptions& options) {
+  static int runs = 0;
+  const std::string name = options.name.empty() ? "run-" + std::to_string(++runs) : options.name;
+  const std::string path = options.folder + "/" + name + ".drive";
+  std::ofstream file(path);
+  file << script;
+  file.close();
+  EXPECT_TRUE(file) << "cannot write " << path;
+  if (!file) return nullptr;
   std::vector<std::string> argv;
   if (options.window) argv = {"xvfb-run", "-a", "-s", "-screen 0 720x1280x24"};
   argv.push_back(BinDir() + "/ludo-client");
   if (!options.window) argv.push_back("--headless");
-  for (const std::string& arg : {std::string("--drive"), path, std::string("--account-url"), options.accountUrl,
-                                 std::string("--demo-account-url"), options.accountUrl, std::string("--secret-file"),
-                                 options.secretFile}) {
-    argv.push_back(arg);
-  }
-  ChildProcess child(argv,
-                     {"XDG_CONFIG_HOME=" + options.folder + "/config", "XDG_DATA_HOME=" + options.folder + "/data"},
-                     options.folder + "/output.txt");
+  if (!options.window && options.realtime) argv.push_back("--realtime");
+  argv.insert(argv.end(), {"--drive", path, "--account-url", options.accountUrl, "--demo-account-url",
+                           options.demoAccountUrl.empty() ? options.accountUrl : options.demoAccountUrl,
+                           "--secret-file", options.secretFile});
+  argv.insert(argv.end(), options.args.begin(), options.args.end());
+  // Unnamed runs share the folder's preferences and data, as runs of one device one after another.
+  const std::string own = options.name.empty() ? std::string() : "-" + options.name;
+  std::vector<std::string> env = {"XDG_CONFIG_HOME=" + options.folder + "/config" + own,
+                                  "XDG_DATA_HOME=" + options.folder + "/data" + own};
+  env.insert(env.end(), options.env.begin(), options.env.end());
+  return std::make_unique<ChildProcess>(argv, env, options.folder + "/" + name + ".txt");
+}
+
+ClientRunResult RunClient(const std::string& script, const ClientRunOptions& options,
+                          const std::function<void(const OutputSoFar&)>& whileRunning) {
   ClientRunResult run;
-  run.code = child.Wait(options.seconds);
-  run.output = child.Output();
+  std::unique_ptr<ChildProcess> child = StartClient(script, options);
+  if (!child) return run;
+  if (whileRunning) whileRunning([&child] { return child->Output(); });
+  run.code = child->Wait(options.seconds);
+  run.output = child->Output();
   return run;
 }
 

@@ -90,11 +90,16 @@ class LudoExtension final : public game::Extension {
 
   LoginVerdict CheckLogin(const LoginAttempt& a) override {
     TicketCheck check = CheckTicket(settings_.ticket_secret, a.password, a.user_name, deps_.now_seconds());
+    if (check.status == TicketStatus::kExpired && HoldsSeatWith(check.claims)) {
+      // A table outlasts the ticket it was joined with: the member coming back to its seat may use
+      // that ticket (or the last one it logged in with) for as long as it holds the seat.
+      check.status = TicketStatus::kValid;
+    }
     if (check.status != TicketStatus::kValid) {
       spdlog::info("zone {}: login of '{}' refused: {}", api_->ZoneName(), a.user_name, TicketRefusalText(check.status));
       return LoginVerdict::Refuse(TicketRefusalText(check.status));
     }
-    ticket_pools_[std::string(a.user_name)] = check.claims.pool;
+    ticket_pools_[std::string(a.user_name)] = check.claims;
     return LoginVerdict::Proven();
   }
 
@@ -103,7 +108,9 @@ class LudoExtension final : public game::Extension {
     if (!info) return;
     auto it = ticket_pools_.find(info->name);
     if (it == ticket_pools_.end()) return;
-    user_pools_[user] = it->second;
+    user_pools_[user] = it->second.pool;
+    user_tickets_[user] = it->second;
+    if (seat_tickets_.count(info->name)) seat_tickets_[info->name] = it->second;
     ticket_pools_.erase(it);
     // A member back from a lost connection is put into its table's room again (once the login has
     // been answered and the stale session is gone).
@@ -119,6 +126,7 @@ class LudoExtension final : public game::Extension {
 
   void OnUserLoggedOut(UserId user, std::string_view name) override {
     user_pools_.erase(user);
+    user_tickets_.erase(user);
     std::string member(name);
     WithMemberTable(member, [&](TableEntry& e) {
       // Still counted as in the room: the connection ended before the member's device joined it.
@@ -236,6 +244,19 @@ class LudoExtension final : public game::Extension {
   }
 
  private:
+  // Whether `claims` (a ticket with a good signature) are those of the last ticket its member logged
+  // in with while it holds a seat at a table that is still being played.
+  bool HoldsSeatWith(const TicketClaims& claims) const {
+    auto ticket = seat_tickets_.find(claims.member);
+    auto seated = member_table_.find(claims.member);
+    if (ticket == seat_tickets_.end() || seated == member_table_.end()) return false;
+    if (ticket->second.expires_at != claims.expires_at || ticket->second.pool != claims.pool) return false;
+    auto table = tables_.find(seated->second);
+    if (table == tables_.end() || table->second->table.phase() == TablePhase::kForming) return false;
+    const TableMember* m = table->second->table.Find(claims.member);
+    return m && (m->state == MemberState::kDealt || m->state == MemberState::kPresent || m->state == MemberState::kAway);
+  }
+
   std::string NameOf(UserId user) const {
     auto info = api_->FindUser(user);
     return info ? info->name : std::string();
@@ -282,6 +303,7 @@ class LudoExtension final : public game::Extension {
     std::string id = entry->table.id();
     entry->table.Seat(name);
     member_table_[name] = id;
+    if (auto ticket = user_tickets_.find(call.user); ticket != user_tickets_.end()) seat_tickets_[name] = ticket->second;
     out.PutBool("status", true);
     out.PutText("gamename", id);
     api_->Send(call.user, "JoinTable", out);
@@ -476,6 +498,8 @@ class LudoExtension final : public game::Extension {
         case Notice::Kind::kCapture:
         case Notice::Kind::kTimeOut:
         case Notice::Kind::kLeave:
+        case Notice::Kind::kAway:
+        case Notice::Kind::kBack:
           break;
         case Notice::Kind::kFairDice: {
           DataObject out;
@@ -513,7 +537,9 @@ class LudoExtension final : public game::Extension {
   }
 
   // Where the table stands, for a member's device that redraws it: the members still playing (as
-  // in "Info") and four token steps each, -1 in the base.
+  // in "Info") and four token steps each, -1 in the base; and where its dice stand, so the device's
+  // check goes on from there: the commitment, the number of the next throw and the running turn's
+  // sixes.
   void SendTableState(TableEntry& e, const std::string& recipient) {
     auto user = api_->FindUserByName(recipient);
     if (!user) return;
@@ -528,6 +554,9 @@ class LudoExtension final : public game::Extension {
     DataObject out;
     out.PutTextArray("username", names);
     out.PutIntArray("tokens", tokens);
+    out.PutText("commit", e.table.commitment());
+    out.PutInt("throws", static_cast<std::int32_t>(e.table.throws_made()));
+    out.PutInt("turnSixes", e.table.turn_sixes());
     api_->Send(user->id, "TableState", out, e.room);
   }
 
@@ -589,7 +618,10 @@ class LudoExtension final : public game::Extension {
     for (auto f = forming_.begin(); f != forming_.end();) f = f->second == id ? forming_.erase(f) : std::next(f);
     for (const TableMember& m : e->table.members()) {
       auto seated = member_table_.find(m.name);
-      if (seated != member_table_.end() && seated->second == id) member_table_.erase(seated);
+      if (seated != member_table_.end() && seated->second == id) {
+        member_table_.erase(seated);
+        seat_tickets_.erase(m.name);
+      }
     }
     room_tables_.erase(e->room);
     RoomId room = e->room;
@@ -612,8 +644,10 @@ class LudoExtension final : public game::Extension {
   std::map<RoomId, std::string> room_tables_;
   std::map<std::string, std::string> member_table_;             // member -> table, until it is over
   std::map<std::pair<std::string, int>, std::string> forming_;  // (pool, seats) -> forming table
-  std::map<std::string, std::string> ticket_pools_;             // checked, not yet logged in
+  std::map<std::string, TicketClaims> ticket_pools_;            // checked, not yet logged in
   std::map<UserId, std::string> user_pools_;
+  std::map<UserId, TicketClaims> user_tickets_;                 // the ticket each login used
+  std::map<std::string, TicketClaims> seat_tickets_;            // member -> its last ticket, while seated
 };
 
 }  // namespace

@@ -18,6 +18,8 @@ class FairThrowSource final : public ThrowSource {
   FairThrowSource(const fair::Seed& seed, std::vector<fair::MemberSeed> seeds) : dice_(seed, std::move(seeds)) {}
   void StartTurn(const std::string& member) override { dice_.StartTurn(member); }
   int Next() override { return dice_.Throw(); }
+  std::uint64_t Made() const override { return dice_.throws(); }
+  int TurnSixes() const override { return dice_.turn_sixes(); }
 
  private:
   fair::TableDice dice_;
@@ -96,6 +98,7 @@ void OnlineTable::Joined(const std::string& name) {
   if (!m || phase_ == TablePhase::kOver) return;
   if (m->state == MemberState::kAway) {
     m->state = MemberState::kPresent;
+    notices_.push_back({Notice::Kind::kBack, name, 0, {}});
     notices_.push_back({Notice::Kind::kInfo, {}, 0, name});
     if (phase_ == TablePhase::kSeeding) notices_.push_back({Notice::Kind::kFairDice, {}, 0, name});
     if (phase_ == TablePhase::kPlaying) notices_.push_back({Notice::Kind::kTableState, {}, 0, name});
@@ -120,6 +123,7 @@ void OnlineTable::Away(const std::string& name) {
   TableMember* m = FindMutable(name);
   if (m && (m->state == MemberState::kPresent || m->state == MemberState::kDealt) && phase_ != TablePhase::kOver) {
     m->state = MemberState::kAway;
+    if (phase_ != TablePhase::kForming) notices_.push_back({Notice::Kind::kAway, name, 0, {}});
   }
 }
 

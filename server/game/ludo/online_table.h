@@ -63,6 +63,8 @@ struct Notice {
     kCapture,   // `member`'s token `token` at step `from` was sent to its base by `by`
     kTimeOut,   // the turn clock of `member`'s turn ran out
     kLeave,     // `member` left the table
+    kAway,      // `member`'s connection was lost; it keeps its seat for the grace time
+    kBack,      // `member` is back in the room after a lost connection
   };
   Kind kind;
   std::string member;
@@ -82,6 +84,11 @@ class ThrowSource {
   virtual void StartTurn(const std::string& member) = 0;
   // The value (1..6) of the table's next throw.
   virtual int Next() = 0;
+  // How many throws have been made: the number n of the next one.
+  virtual std::uint64_t Made() const = 0;
+  // Sixes of the six-face draw so far in the running turn, at most 3 (3: the third-six rule holds
+  // for the rest of the turn).
+  virtual int TurnSixes() const = 0;
 };
 using ThrowSourceFactory =
     std::function<std::unique_ptr<ThrowSource>(const fair::Seed& server_seed, std::vector<fair::MemberSeed> seeds)>;
@@ -152,6 +159,10 @@ class OnlineTable {
   std::string TurnMember() const;
   // Grows by one with every new turn.
   std::uint64_t turn_serial() const { return serial_; }
+  // Where the dice stand, for a device that comes back ("TableState"): the number of the next throw
+  // and the sixes of the running turn so far (at most 3). Both 0 before play.
+  std::uint64_t throws_made() const { return throws_ ? throws_->Made() : 0; }
+  int turn_sixes() const { return throws_ ? throws_->TurnSixes() : 0; }
   // The names and seat indexes that "Info" gives to `recipient`: the members that have not left, in
   // queue order. Four seats: queue position + 1 for everyone. Two seats: the recipient 1, the other 2.
   void InfoFor(const std::string& recipient, std::vector<std::string>* names, std::vector<int>* indexes) const;

@@ -38,6 +38,10 @@ std::optional<json> RecordLineFor(const OnlineTable& table, const Notice& n) {
       return json{{"event", "time-out"}, {"member", n.member}};
     case Notice::Kind::kLeave:
       return json{{"event", "leave"}, {"member", n.member}};
+    case Notice::Kind::kAway:
+      return json{{"event", "away"}, {"member", n.member}};
+    case Notice::Kind::kBack:
+      return json{{"event", "back"}, {"member", n.member}};
   }
   return std::nullopt;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "rules/dice.h"
 #include "rules/table.h"
@@ -62,6 +63,7 @@ ReplayVerdict ReplayRecord(const std::vector<json>& lines) {
   std::string current;
   bool again = false;
   std::vector<std::string> departed;
+  std::set<std::string> away;  // connections lost, not back yet
   std::vector<std::pair<std::string, int>> captures;  // expected from the last move, in order
   bool order_seen = false;
   auto fault = [&](std::size_t at, const std::string& what) {
@@ -111,6 +113,17 @@ ReplayVerdict ReplayRecord(const std::vector<json>& lines) {
       if (!colour.count(member)) return fault(at, "'" + member + "', who is not at the table, left");
       for (int token = 0; token < rules::kTokens; ++token) board.SetStep(colour[member], token, rules::kBase);
       departed.push_back(member);
+    } else if (event == "away" || event == "back") {
+      // A lost connection and the return within the grace time: the seat stays, the board too.
+      if (!colour.count(member)) return fault(at, "'" + member + "', who is not at the table, went " + event);
+      if (std::find(departed.begin(), departed.end(), member) != departed.end()) {
+        return fault(at, "'" + member + "' went " + event + " after leaving the table");
+      }
+      if ((event == "back") != away.count(member)) {
+        return fault(at, "'" + member + (event == "back" ? "' came back without going away" : "' went away twice"));
+      }
+      if (event == "away") away.insert(member);
+      else away.erase(member);
     } else if (event == "order") {
       order_seen = true;
       std::vector<std::string> expected;

@@ -1,6 +1,8 @@
 // Zones, logins and rooms over real loopback connections.
 #include <algorithm>
 
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/write.hpp>
 #include <gtest/gtest.h>
 
 #include "server/game/tests/test_client.h"
@@ -191,6 +193,51 @@ TEST(GameSession, LostConnectionLeavesTheRooms) {
   // bob's name is free again.
   TestClient bob2;
   bob2.LoginTo(server.port(), "bob", "BasicExamples");
+}
+
+// A connection that answers nothing is pinged after half the idle time-out and dropped after all of
+// it; a client that answers the pings stays connected and served meanwhile.
+TEST(GameSession, AnIdleConnectionIsPingedThenDroppedWhileAnAnsweringOneStays) {
+  GameConfig config = TestConfig();
+  config.idle_timeout_ms = 400;
+  TestServer server(config);
+  TestClient ann;
+  ann.LoginTo(server.port(), "ann");
+
+  namespace net = boost::asio;
+  net::io_context ioc;
+  net::ip::tcp::socket raw(ioc);
+  raw.connect({net::ip::make_address("127.0.0.1"), static_cast<unsigned short>(server.port())});
+  net::write(raw, net::buffer(std::string(
+                      "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+                      "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n")));
+  raw.non_blocking(true);
+  std::string bytes;
+  bool ended = false;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  while (!ended && std::chrono::steady_clock::now() < deadline) {
+    TestClient::PollAll();  // ann answers the server's pings
+    char chunk[512];
+    boost::system::error_code ec;
+    std::size_t n = raw.read_some(net::buffer(chunk), ec);
+    if (ec == net::error::would_block) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      continue;
+    }
+    bytes.append(chunk, n);
+    ended = ec == net::error::eof || ec == net::error::connection_reset;
+    ASSERT_TRUE(!ec || ended) << ec.message();
+  }
+  ASSERT_TRUE(ended) << "the idle connection was not dropped";
+  std::size_t body = bytes.find("\r\n\r\n");
+  ASSERT_NE(body, std::string::npos);
+  EXPECT_NE(bytes.find("101"), std::string::npos);
+  EXPECT_EQ(static_cast<unsigned char>(bytes[body + 4]), 0x82u) << "Welcome comes first";
+  EXPECT_NE(bytes.find(std::string("\x89\x00", 2), body), std::string::npos) << "no ping before the drop";
+
+  ASSERT_TRUE(ann.client.SendExtensionRequest("echo", {}, -1));
+  ann.Next(K::kExtensionResponse);
+  EXPECT_EQ(ann.client.CurrentZone(), "LudoGame");
 }
 
 }  // namespace

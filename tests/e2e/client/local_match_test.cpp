@@ -6,10 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/image_codec.h"
-#include "platform/stb/stb_image_codec.h"
 #include "tests/support/account_server_process.h"
 #include "tests/support/child_process.h"
+#include "tests/support/client_run.h"
 
 namespace ludo {
 namespace {
@@ -35,12 +34,10 @@ struct LocalMatchTest : ::testing::Test {
         "advance 0.3\nend\n"
         "expect-visible Main/ResultPopup/Panel\nscreenshot " + shot + "\ndump\n"
         "click Main/ResultPopup/Panel/MenuButton\nwait-scene Lobby 5\n";
-    std::ofstream(folder + "/match.drive") << script;
-    testing::ChildProcess client({testing::BinDir() + "/ludo-client", "--headless", "--drive", folder + "/match.drive",
-                                  "--account-url", server.BaseUrl(), "--secret-file", server.folder() + "/secret"},
-                                 {"XDG_CONFIG_HOME=" + folder + "/config"}, folder + "/client.txt");
-    *code = client.Wait(240);
-    return client.Output();
+    testing::ClientRunResult run =
+        testing::RunClient(script, {server.BaseUrl(), server.folder() + "/secret", folder, /*window=*/false, 240});
+    *code = run.code;
+    return run.output;
   }
 
   // The places and names of the finishers' result rows in a dump, in order (the list before the
@@ -71,14 +68,7 @@ struct LocalMatchTest : ::testing::Test {
     EXPECT_GT(menu[1], 100);
   }
 
-  RgbaImage Load(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    RgbaImage image;
-    std::string error;
-    EXPECT_TRUE(NewStbImageCodec()->Decode(bytes, &image, &error)) << error;
-    return image;
-  }
+  RgbaImage Load(const std::string& file) { return testing::LoadPng(file); }
 };
 
 TEST_F(LocalMatchTest, FourSeatsAgainstTheComputerEndWithThreePlaces) {

@@ -15,8 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/image_codec.h"
-#include "platform/stb/stb_image_codec.h"
+#include "tests/support/client_run.h"
 #include "tests/e2e/online/online_league.h"
 
 namespace ludo::testing {
@@ -37,15 +36,6 @@ std::vector<std::string> ResultRows(const std::string& output) {
 // The end of a client's output, where a failed step says what it expected.
 std::string Tail(const std::string& output) {
   return output.size() > 30000 ? output.substr(output.size() - 30000) : output;
-}
-
-RgbaImage LoadPng(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  RgbaImage image;
-  std::string error;
-  EXPECT_TRUE(NewStbImageCodec()->Decode(bytes, &image, &error)) << error;
-  return image;
 }
 
 // Waits for every client; each must have run its script to the end.
@@ -124,6 +114,21 @@ void PlayOneTable(int seats) {
     }
   }
   EXPECT_EQ(winners, 1);
+
+  // The table's record replays on the rules' board as legal, to the same finishing order.
+  const ProgramResult tables = league.GameAdmin({"tables"});
+  ASSERT_EQ(tables.exit_code, 0) << tables.err;
+  const std::string id = tables.out.substr(0, tables.out.find(' '));
+  EXPECT_EQ(std::count(tables.out.begin(), tables.out.end(), '\n'), 1) << tables.out;
+  EXPECT_NE(tables.out.find(" over"), std::string::npos) << tables.out;
+  const ProgramResult replay = league.GameAdmin({"replay", id});
+  EXPECT_EQ(replay.exit_code, 0) << replay.out << replay.err;
+  EXPECT_NE(replay.out.find("every move legal: yes"), std::string::npos) << replay.out;
+  EXPECT_NE(replay.out.find("finishing order matches: yes"), std::string::npos) << replay.out;
+  // And anybody's check of the record's dice agrees with the devices'.
+  const ProgramResult verify = RunProgram({BinDir() + "/ludo-verify", league.folder() + "/records/" + id + ".jsonl"});
+  EXPECT_EQ(verify.exit_code, 0) << verify.out << verify.err;
+  EXPECT_EQ(verify.out, "verified\n");
 }
 
 TEST(OnlineMatchTest, TwoMembersPlayOneTableToTheWinnerAndBothHistoriesHoldTheResult) { PlayOneTable(2); }

@@ -100,7 +100,7 @@ struct FailuresE2eTest : PortalE2eTest {
       return ToastsInDump(run.output);
     }
     Serve(fault);
-    options.account_url = scripted.Url();
+    options.accountUrl = scripted.Url();
     ClientRun run = Run(OpenPortal("LD100009", "whatever-1") +
                             "wait-visible Menus/NoRecord/Panel\nclick Menus/NoRecord/Panel/OkButton\n" + VisitEveryScreen(),
                         options);

@@ -8,32 +8,20 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/curl/curl_http_client.h"
 #include "platform/http_client.h"
-#include "platform/stb/stb_image_codec.h"
-#include "tests/support/child_process.h"
+#include "tests/support/http_exchange.h"
 
 namespace ludo::e2e {
 namespace {
 
-using testing::BinDir;
-using testing::ChildProcess;
 
 ApiAnswer Call(HttpRequest request) {
-  std::unique_ptr<HttpClient> http = NewCurlHttpClient();
-  HttpRequestId id = http->Start(std::move(request));
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (std::chrono::steady_clock::now() < end) {
-    http->Poll();
-    if (auto answer = http->Take(id)) {
-      ApiAnswer out;
-      out.status = answer->transfer_failed ? 0 : answer->status;
-      out.body = std::move(answer->body);
-      return out;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ApiAnswer out;
+  if (std::optional<HttpResponse> answer = testing::Exchange(std::move(request))) {
+    out.status = answer->transfer_failed ? 0 : answer->status;
+    out.body = std::move(answer->body);
   }
-  return {};
+  return out;
 }
 
 }  // namespace
@@ -116,27 +104,11 @@ std::string PortalE2eTest::OpenPortal(const std::string& id, const std::string& 
 
 ClientRun PortalE2eTest::Run(const std::string& script, const RunOptions& options,
                              const std::function<void(const OutputSoFar&)>& whileRunning) {
-  static int runs = 0;
-  const std::string path = folder + "/script" + std::to_string(++runs) + ".drive";
-  std::ofstream(path) << script;
-  std::vector<std::string> argv;
-  if (options.window) argv = {"xvfb-run", "-a", "-s", "-screen 0 720x1280x24"};
-  argv.push_back(BinDir() + "/ludo-client");
-  if (!options.window) argv.push_back("--headless");
-  if (!options.window && options.realtime) argv.push_back("--realtime");
-  const std::string account = options.account_url.empty() ? server.BaseUrl() : options.account_url;
-  argv.insert(argv.end(), {"--drive", path, "--account-url", account, "--demo-account-url",
-                           options.demo_account_url.empty() ? account : options.demo_account_url, "--secret-file",
-                           server.folder() + "/secret"});
-  std::vector<std::string> env = {"XDG_CONFIG_HOME=" + folder + "/config", "XDG_DATA_HOME=" + folder + "/data"};
-  env.insert(env.end(), options.env.begin(), options.env.end());
-  const std::string output = folder + "/output" + std::to_string(runs) + ".txt";
-  ChildProcess child(argv, env, output);
-  if (whileRunning) whileRunning([&child] { return child.Output(); });
-  ClientRun run;
-  run.code = child.Wait(options.seconds);
-  run.output = child.Output();
-  return run;
+  testing::ClientRunOptions run = options;
+  if (run.accountUrl.empty()) run.accountUrl = server.BaseUrl();
+  if (run.secretFile.empty()) run.secretFile = server.folder() + "/secret";
+  if (run.folder.empty()) run.folder = folder;
+  return testing::RunClient(script, run, whileRunning);
 }
 
 std::vector<std::string> PortalE2eTest::ToastsInDump(const std::string& output) {
@@ -176,19 +148,6 @@ std::vector<std::string> PortalE2eTest::OpenedAddresses() const {
   std::ifstream in(folder + "/opened.txt");
   for (std::string line; std::getline(in, line);) out.push_back(line);
   return out;
-}
-
-RgbaImage PortalE2eTest::LoadPng(const std::string& file) {
-  std::vector<std::uint8_t> bytes = FileBytes(file);
-  RgbaImage image;
-  std::string error;
-  EXPECT_TRUE(NewStbImageCodec()->Decode(bytes, &image, &error)) << file << ": " << error;
-  return image;
-}
-
-std::vector<std::uint8_t> PortalE2eTest::FileBytes(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 }  // namespace ludo::e2e

@@ -1,6 +1,6 @@
 // What the portal's end-to-end tests share: the real account server with the seeded demo league, a
 // blocking HTTP client to read the server's own answers (the data each screen is checked against),
-// and runs of ludo-client driven by scripts, headless or in a window under Xvfb.
+// and runs of ludo-client (tests/support/client_run.h) pointed at that server.
 #pragma once
 
 #include <functional>
@@ -14,6 +14,7 @@
 
 #include "base/rgba_image.h"
 #include "tests/support/account_server_process.h"
+#include "tests/support/client_run.h"
 
 namespace ludo::e2e {
 
@@ -23,10 +24,9 @@ struct ApiAnswer {
   nlohmann::json Json() const;  // the body parsed; null when it is not JSON
 };
 
-struct ClientRun {
-  std::optional<int> code;
-  std::string output;
-};
+using ClientRun = testing::ClientRunResult;
+using testing::LoadPng;
+using testing::OutputSoFar;
 
 class PortalE2eTest : public ::testing::Test {
  protected:
@@ -48,17 +48,11 @@ class PortalE2eTest : public ::testing::Test {
   // The steps that log `id` in and open the portal on the dashboard.
   static std::string OpenPortal(const std::string& id, const std::string& password);
 
-  struct RunOptions {
-    bool window = false;
-    bool realtime = false;         // headless: frames paced by the wall clock
-    std::string account_url;       // the real server when empty
-    std::string demo_account_url;  // the account URL when empty
-    std::vector<std::string> env;  // more environment
-    double seconds = 90;
+  // A client run's options; the account URL, the secret and the folder are the fixture's unless set.
+  struct RunOptions : testing::ClientRunOptions {
+    RunOptions() { seconds = 90; }
   };
-  // Runs the client on `script`; `whileRunning` (when given) is called once the client has started,
-  // before its end is waited for, with a way to read what the client has written so far.
-  using OutputSoFar = std::function<std::string()>;
+  // Runs the client on `script` (testing::RunClient with the fixture's server and folder).
   ClientRun Run(const std::string& script, const RunOptions& options,
                 const std::function<void(const OutputSoFar&)>& whileRunning = {});
   ClientRun Run(const std::string& script) { return Run(script, RunOptions{}); }
@@ -70,9 +64,6 @@ class PortalE2eTest : public ::testing::Test {
   std::string FakeBrowserPath();
   std::vector<std::string> OpenedAddresses() const;
 
-  // A PNG file decoded; empty on failure.
-  static RgbaImage LoadPng(const std::string& file);
-  static std::vector<std::uint8_t> FileBytes(const std::string& file);
 
   std::string folder;
   testing::AccountServerProcess server;

@@ -76,6 +76,38 @@ TEST(LudoVerify, HonestTableIsVerifiedAndAChangedThrowIsNamed) {
   EXPECT_NE(changed.out.find("not verified: throw 5 by"), std::string::npos) << changed.out;
 }
 
+// A device's own record of a table it left and came back to: the throws before and after the gap
+// check out at their numbers, and a resume line that renumbers throws does not.
+TEST(LudoVerify, ARecordWithAGapIsCheckedFromTheResumeOn) {
+  const std::string folder = MakeTempFolder("ludo-verify");
+  ASSERT_FALSE(folder.empty());
+  const std::string verify = BinDir() + "/ludo-verify";
+  Table table;
+  const std::vector<std::string> lines = HonestRecord(table, 40);
+  auto turn_line = [](int turn) { return static_cast<std::size_t>(2 + 3 * turn); };
+  // Away for turns 10 to 14: back at turn 15, which is throw 15 (one throw a turn); the sixes of the
+  // running turn are the sixes thrown just before it (a six keeps the turn).
+  int sixes = 0;
+  for (int turn = 14; turn >= 0 && nlohmann::json::parse(lines[turn_line(turn) + 1])["value"] == 6; --turn) ++sixes;
+  auto with_resume = [&](int throws) {
+    std::vector<std::string> device(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(turn_line(10)));
+    device.push_back(nlohmann::json{{"event", "resume"}, {"commit", ludo::fair::Commitment(table.seed)},
+                                    {"throws", throws}, {"turnSixes", sixes}}
+                         .dump());
+    device.insert(device.end(), lines.begin() + static_cast<std::ptrdiff_t>(turn_line(15)), lines.end());
+    return device;
+  };
+  auto gap = RunProgram({verify, Write(folder, "gap.jsonl", with_resume(15))});
+  EXPECT_EQ(gap.exit_code, 0) << gap.out << gap.err;
+  EXPECT_EQ(gap.out, "verified: every throw in the record; 5 throws of the table are not in it\n");
+
+  auto renumbered = RunProgram({verify, Write(folder, "renumbered.jsonl", with_resume(9))});
+  EXPECT_EQ(renumbered.exit_code, 1);
+  EXPECT_NE(renumbered.out.find("not verified: when this device came back the server gave throw 10 as the next one"),
+            std::string::npos)
+      << renumbered.out;
+}
+
 TEST(LudoVerify, BrokenCommitmentAndUnreadableRecords) {
   const std::string folder = MakeTempFolder("ludo-verify");
   ASSERT_FALSE(folder.empty());

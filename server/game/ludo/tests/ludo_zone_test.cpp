@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -93,8 +94,10 @@ class LudoZone : public ::testing::Test {
     auto reports = reports_;
     ScriptedDice** dice_slot = &dice_;
     bool scripted = scripted_throws_;
-    game::ExtensionRegistry registry{{"ludo", [reports, dice_slot, scripted] {
+    auto ticket_clock = ticket_clock_;
+    game::ExtensionRegistry registry{{"ludo", [reports, dice_slot, scripted, ticket_clock] {
                                         LudoDependencies deps;
+                                        deps.now_seconds = [ticket_clock] { return Now() + ticket_clock->load(); };
                                         auto dice = std::make_unique<ScriptedDice>();
                                         *dice_slot = dice.get();
                                         if (scripted) deps.throws = testing::ThrowsFrom(*dice);
@@ -122,7 +125,8 @@ class LudoZone : public ::testing::Test {
 
   void Login(TestClient& c, const std::string& name, const std::string& pool = "Starter") {
     c.ConnectTo(port());
-    ASSERT_TRUE(c.client.Login(name, Ticket(name, pool), "LudoGame"));
+    tickets_[name] = Ticket(name, pool);
+    ASSERT_TRUE(c.client.Login(name, tickets_[name], "LudoGame"));
     c.Next(K::kLogin);
   }
 
@@ -186,7 +190,10 @@ class LudoZone : public ::testing::Test {
     return e.params.GetText("username") + ":" + std::to_string(e.params.GetInt("DiceNum"));
   }
 
+  std::map<std::string, std::string> tickets_;  // the last ticket each member logged in with
   bool scripted_throws_ = true;  // tests of other decisions script the throws; see FairZone
+  // Seconds the server's ticket clock runs ahead of the system clock.
+  std::shared_ptr<std::atomic<std::int64_t>> ticket_clock_ = std::make_shared<std::atomic<std::int64_t>>(0);
   std::string dir_;
   std::shared_ptr<Reports> reports_ = std::make_shared<Reports>();
   ScriptedDice* dice_ = nullptr;
@@ -577,6 +584,125 @@ TEST_F(FairZone, AMemberWhoseConnectionDropsComesBackAndFinishesTheTable) {
   }
   auto reveal = bob_again.Next(K::kExtensionResponse, Cmd("FairDiceReveal"));
   EXPECT_EQ(reveal.params.GetTextArray("seeds").size(), 2u);
+}
+
+// A member away while the turn's member throws a six comes back in the middle of that turn. Its
+// "TableState" says where the dice stand (the commitment, the number of the next throw, the sixes
+// of the running turn), so the check of the throws it sees from there on holds. The ticket it sat
+// down with lets it back after the ticket's expiry for as long as it holds the seat, and no longer.
+// The record shows it going and coming back, and still replays.
+TEST_F(FairZone, AMemberBackInATurnAfterASixIsToldWhereTheDiceStand) {
+  TestClient ann, bob;
+  int room = DealTable({&ann, &bob}, {"ann", "bob"});
+  std::map<std::string, TestClient*> device = {{"ann", &ann}, {"bob", &bob}};
+  testing::TablePlayer player(device, {{"ann", 0}, {"bob", 3}}, room, "ann");
+  fair::Seed seed = testing::CountingSeed();
+  seed[0] = 1;  // the fixture's server seed
+  // The server's dice as the members' seeds make them, to find a turn whose next throw is a six.
+  fair::TableDice mirror(seed, {{"ann", "seed of ann"}, {"bob", "seed of bob"}});
+  std::size_t mirrored = 0;
+  auto follow = [&] {
+    for (; mirrored < ann.events.size(); ++mirrored) {
+      const RealtimeEvent& e = ann.events[mirrored];
+      if (e.kind != K::kExtensionResponse) continue;
+      if (e.cmd == "TurnStatus") mirror.StartTurn(e.params.GetText("username"));
+      if (e.cmd == "DiceNumber") {
+        EXPECT_EQ(mirror.Throw(), e.params.GetInt("DiceNum"));
+      }
+    }
+  };
+  for (int n = 0;; ++n) {
+    ASSERT_LT(n, 200) << "no six in the first 200 throws";
+    follow();
+    fair::TableDice ahead = mirror;
+    if (n >= 6 && ahead.Throw() == 6) break;
+    ASSERT_FALSE(player.Play(1));
+  }
+  const std::string holder = player.turn();
+  const std::string away = holder == "ann" ? "bob" : "ann";
+  // The device about to drop has heard everything up to the running turn.
+  auto turns = [](const TestClient& c) {
+    return std::count_if(c.events.begin(), c.events.end(), [](const RealtimeEvent& e) { return e.cmd == "TurnStatus"; });
+  };
+  for (auto until = std::chrono::steady_clock::now() + 15s; turns(*device[away]) < turns(*device[holder]);) {
+    ASSERT_LT(std::chrono::steady_clock::now(), until) << away << " did not hear the running turn";
+    TestClient::PollAll();
+  }
+  device[away]->client.Disconnect();
+  device[holder]->Next(K::kUserExitRoom, [&](const RealtimeEvent& e) { return e.user && e.user->name == away; });
+  ASSERT_FALSE(player.Play(1));  // the six, while `away` is away
+  ASSERT_EQ(player.turn(), holder) << "the six did not give another throw";
+
+  // What the member that stayed saw: every throw so far, and the sixes of the running turn.
+  int throws = 0, sixes = 0;
+  for (const RealtimeEvent& e : device[holder]->events) {
+    if (e.kind != K::kExtensionResponse) continue;
+    if (e.cmd == "TurnStatus" && e.params.GetText("username") != holder) sixes = 0;
+    if (e.cmd == "DiceNumber") {
+      ++throws;
+      if (e.params.GetInt("DiceNum") == 6) ++sixes;
+    }
+  }
+  ASSERT_GE(sixes, 1);
+  ASSERT_LE(sixes, 2);
+
+  ticket_clock_->store(700);  // every ticket of this test has expired
+  TestClient other_ticket;
+  other_ticket.ConnectTo(port());
+  ASSERT_TRUE(other_ticket.client.Login(away, Ticket(away, "Starter", 10), "LudoGame"));
+  EXPECT_EQ(other_ticket.Next(K::kLoginError).error_message, "the ticket has expired");
+  TestClient back;
+  back.ConnectTo(port());
+  ASSERT_TRUE(back.client.Login(away, tickets_[away], "LudoGame"));
+  back.Next(K::kLogin);
+  server_->Advance(0s);
+  back.Next(K::kRoomJoin);
+  auto state = back.Next(K::kExtensionResponse, Cmd("TableState"));
+  const SeenTable before = SeenBy(*device[away]);
+  EXPECT_EQ(state.params.GetText("commit"), before.commit);
+  EXPECT_EQ(state.params.GetInt("throws", -1), throws);
+  EXPECT_EQ(state.params.GetInt("turnSixes", -1), sixes);
+  EXPECT_EQ(back.Next(K::kExtensionResponse, Cmd("TurnStatus")).params.GetText("username"), holder);
+
+  player.Replace(away, &back);
+  ASSERT_TRUE(player.Play());
+  back.Next(K::kExtensionResponse, Cmd("FairDiceReveal"));
+  device[holder]->Next(K::kExtensionResponse, Cmd("FairDiceReveal"));
+
+  // The device that came back checks what it saw before and after, the throw it missed aside.
+  SeenTable seen = before;
+  fair::SeenEvent resume{fair::SeenEvent::Kind::Resume, {}, state.params.GetInt("turnSixes")};
+  resume.next_throw = static_cast<std::uint64_t>(state.params.GetInt("throws"));
+  resume.commitment = state.params.GetText("commit");
+  seen.events.push_back(resume);
+  const SeenTable after = SeenBy(back);
+  seen.events.insert(seen.events.end(), after.events.begin(), after.events.end());
+  fair::Verdict verdict = fair::VerifyTable(seen.commit, after.server_seed, after.seeds, seen.events);
+  EXPECT_TRUE(verdict.verified) << verdict.reason;
+  EXPECT_EQ(verdict.unseen, 1u);
+  const SeenTable stayed = SeenBy(*device[holder]);
+  verdict = fair::VerifyTable(stayed.commit, stayed.server_seed, stayed.seeds, stayed.events);
+  EXPECT_TRUE(verdict.verified) << verdict.reason;
+  EXPECT_EQ(verdict.unseen, 0u);
+
+  // The table is over: its seat no longer stands in for the expired ticket.
+  TestClient late;
+  late.ConnectTo(port());
+  ASSERT_TRUE(late.client.Login(away, tickets_[away], "LudoGame"));
+  EXPECT_EQ(late.Next(K::kLoginError).error_message, "the ticket has expired");
+
+  std::vector<nlohmann::json> lines;
+  for (const auto& f : std::filesystem::directory_iterator(dir_ + "/records")) {
+    std::ifstream in(f.path());
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+  }
+  std::vector<std::string> comings;
+  for (const nlohmann::json& l : lines) {
+    if (l["event"] == "away" || l["event"] == "back") comings.push_back(l["event"].get<std::string>() + " " + l["member"].get<std::string>());
+  }
+  EXPECT_EQ(comings, (std::vector<std::string>{"away " + away, "back " + away}));
+  ReplayVerdict replay = ReplayRecord(lines);
+  EXPECT_TRUE(replay.ok()) << replay.reason;
 }
 
 // A table that ends because members left reveals its seed too; a seed sent late counts for nothing.

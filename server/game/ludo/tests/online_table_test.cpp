@@ -209,6 +209,41 @@ TEST(OnlineTable, AMemberBackFromALostConnectionIsToldTheTable) {
   EXPECT_EQ(Of(notices, K::kInfo), (std::vector<std::string>{"@bob"}));
   EXPECT_EQ(Of(notices, K::kTurn), (std::vector<std::string>{"ann@bob"}));
   EXPECT_EQ(table.Find("bob")->state, MemberState::kPresent);
+  // For the record: the drop and the return, in that order.
+  EXPECT_EQ(Of(notices, K::kAway), (std::vector<std::string>{"bob"}));
+  EXPECT_EQ(Of(notices, K::kBack), (std::vector<std::string>{"bob"}));
+  EXPECT_EQ(Of(notices, K::kTableState), (std::vector<std::string>{"@bob"}));
+}
+
+TEST(OnlineTable, WhereTheDiceStandCountsThrowsAndTheRunningTurnsSixes) {
+  ScriptedDice dice;
+  OnlineTable table = Started(dice, {"ann", "bob"});  // ann first
+  EXPECT_EQ(table.throws_made(), 0u);
+  EXPECT_EQ(table.turn_sixes(), 0);
+  struct Step {
+    const char* who;
+    int value;
+    std::uint64_t throws;  // after the throw and the turn's end
+    int sixes;
+  } steps[] = {
+      {"ann", 6, 1, 1},  // a six: ann again, the turn goes on
+      {"ann", 6, 2, 2},
+      {"ann", 3, 3, 0},  // the turn passes to bob: a new count
+      {"bob", 6, 4, 1},
+      {"bob", 2, 5, 0},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.throws);
+    ASSERT_EQ(table.TurnMember(), step.who);
+    dice.Add({step.value});
+    ASSERT_EQ(table.Throw(step.who), step.value);
+    for (int token = 0; token < rules::kTokens; ++token) {
+      if (table.Move(step.who, step.who, token)) break;
+    }
+    ASSERT_TRUE(table.EndTurn(step.who));
+    EXPECT_EQ(table.throws_made(), step.throws);
+    EXPECT_EQ(table.turn_sixes(), step.sixes);
+  }
 }
 
 TEST(OnlineTable, DealtMembersThatNeverComeLeaveWhenTheGatheringEnds) {

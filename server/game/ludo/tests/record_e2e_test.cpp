@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include <nlohmann/json.hpp>
 
@@ -46,6 +47,7 @@ class TableRecords : public ::testing::Test {
     for (auto [c, name] : {std::pair{&ann_, "ann"}, std::pair{&bob_, "bob"}}) {
       c->ConnectTo(server_->port());
       std::string ticket = IssueTicket(kSecret, {name, "Starter", std::time(nullptr) + 600}).value();
+      tickets_[name] = ticket;
       EXPECT_TRUE(c->client.Login(name, ticket, "LudoGame"));
       c->Next(K::kLogin);
       DataObject ask;
@@ -80,6 +82,7 @@ class TableRecords : public ::testing::Test {
   }
 
   std::string folder_, settings_, room_name_;
+  std::map<std::string, std::string> tickets_;
   int room_ = -1;
   std::unique_ptr<ludo::testing::GameServerProcess> server_;
   TestClient ann_, bob_;
@@ -107,6 +110,41 @@ TEST_F(TableRecords, AFinishedTableIsListedReplayedAndVerified) {
   EXPECT_NE(unknown.exit_code, 0);
   EXPECT_NE(unknown.err.find("no table table-000000000000"), std::string::npos) << unknown.err;
 
+  auto verify = RunProgram({BinDir() + "/ludo-verify", Record().string()});
+  EXPECT_EQ(verify.exit_code, 0) << verify.out << verify.err;
+  EXPECT_EQ(verify.out, "verified\n");
+}
+
+// A member whose connection drops and who comes back: the record says so, and the table still
+// replays as legal and its dice verify.
+TEST_F(TableRecords, AMemberWhoDroppedAndCameBackIsOnRecordAndTheTableReplays) {
+  std::string first = Deal();
+  testing::TablePlayer player({{"ann", &ann_}, {"bob", &bob_}}, {{"ann", 0}, {"bob", 3}}, room_, first);
+  ASSERT_FALSE(player.Play(10));
+  bob_.client.Disconnect();
+  ann_.Next(K::kUserExitRoom, [](const RealtimeEvent& e) { return e.user && e.user->name == "bob"; });
+  TestClient bob_again;
+  bob_again.ConnectTo(server_->port());
+  ASSERT_TRUE(bob_again.client.Login("bob", tickets_["bob"], "LudoGame"));
+  bob_again.Next(K::kLogin);
+  bob_again.Next(K::kRoomJoin);  // the server seats it again by itself
+  auto state = bob_again.Next(K::kExtensionResponse, [](const RealtimeEvent& e) { return e.cmd == "TableState"; });
+  EXPECT_EQ(state.params.GetText("commit").size(), 64u);
+  player.Replace("bob", &bob_again);
+  ASSERT_TRUE(player.Play());
+  bob_again.Next(K::kExtensionResponse, [](const RealtimeEvent& e) { return e.cmd == "FairDiceReveal"; });
+
+  std::vector<std::string> comings;
+  std::ifstream in(Record());
+  for (std::string line; std::getline(in, line);) {
+    nlohmann::json l = nlohmann::json::parse(line);
+    if (l["event"] == "away" || l["event"] == "back") comings.push_back(l["event"].get<std::string>() + " " + l["member"].get<std::string>());
+  }
+  EXPECT_EQ(comings, (std::vector<std::string>{"away bob", "back bob"}));
+  auto replay = Admin({"replay", room_name_});
+  EXPECT_EQ(replay.exit_code, 0) << replay.out << replay.err;
+  EXPECT_NE(replay.out.find("every move legal: yes"), std::string::npos) << replay.out;
+  EXPECT_NE(replay.out.find("finishing order matches: yes"), std::string::npos) << replay.out;
   auto verify = RunProgram({BinDir() + "/ludo-verify", Record().string()});
   EXPECT_EQ(verify.exit_code, 0) << verify.out << verify.err;
   EXPECT_EQ(verify.out, "verified\n");

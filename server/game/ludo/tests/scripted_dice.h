@@ -40,9 +40,22 @@ class ScriptedDice final : public rules::Dice {
 inline ThrowSourceFactory ThrowsFrom(rules::Dice& dice) {
   struct Source final : ThrowSource {
     explicit Source(rules::Dice& d) : dice(d) {}
-    void StartTurn(const std::string&) override {}
-    int Next() override { return dice.Face(); }
+    void StartTurn(const std::string& member) override {
+      if (member != turn) sixes = 0;
+      turn = member;
+    }
+    int Next() override {
+      int face = dice.Face();
+      ++made;
+      if (face == 6) ++sixes;
+      return face;
+    }
+    std::uint64_t Made() const override { return made; }
+    int TurnSixes() const override { return sixes < 3 ? sixes : 3; }
     rules::Dice& dice;
+    std::string turn;
+    std::uint64_t made = 0;
+    int sixes = 0;
   };
   return [&dice](const fair::Seed&, std::vector<fair::MemberSeed>) -> std::unique_ptr<ThrowSource> {
     return std::make_unique<Source>(dice);
