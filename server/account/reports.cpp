@@ -50,7 +50,7 @@ std::vector<Row> Newest(Tx& tx, const char* sql, std::initializer_list<Value> pa
 
 std::string Reports::Dashboard(std::int64_t id) {
   std::string answer;
-  store_.Run(TxKind::kRead, [&](Tx& tx) {
+  store_.Run(TxKind::kReadStatement, [&](Tx& tx) {
     auto m = tx.Exec(kDashboard, {id}).rows.at(0);
     Sums s = SumsAt(m, 9);
     const std::string& prefix = league_.config().league.referral_url_prefix;
