@@ -26,6 +26,14 @@ bool ClientSettings::Read(const Settings& settings, std::string* error) {
   }
   activationPaymentUrl = settings.GetOr("activation_payment_url", activationPaymentUrl);
   dataFolder = settings.GetOr("data_folder", dataFolder);
+  if (settings.Get("table_grace_seconds")) {
+    auto grace = settings.GetInt("table_grace_seconds", error);
+    if (!grace || *grace < 1 || *grace > 3600) {
+      if (error && error->empty()) *error = "table_grace_seconds must be 1..3600";
+      return false;
+    }
+    tableGraceSeconds = static_cast<int>(*grace);
+  }
   return true;
 }
 

@@ -20,6 +20,10 @@ struct ClientSettings {
   int gameServerPort = 9933;           // key game_server_port
   std::string activationPaymentUrl;    // key activation_payment_url
   std::string dataFolder;              // key data_folder; empty: the platform's default
+  // How long the game server keeps the seat of a member whose connection dropped, in seconds: how
+  // long the client tries to come back to its table (key table_grace_seconds; the server's default,
+  // zone.LudoGame.grace_seconds, is 20; set both alike).
+  int tableGraceSeconds = 20;
 
   // Fills the fields from `settings`; returns false with `error` set for a malformed value.
   bool Read(const Settings& settings, std::string* error);

@@ -211,6 +211,39 @@ void Player::DisableToken() {
   }
 }
 
+void Player::PlaceToken(Tokens* token, int step) {
+  if (!token || step < rules::kBase || step >= static_cast<int>(wayPoints.size())) return;
+  if (walk_) {
+    StopRoutine(walk_);
+    walk_ = {};
+    if (playableToken) playableToken->moving = false;
+  }
+  if (token->posAnim) token->posAnim->Stop();
+  token->moving = false;
+  token->canPlay = false;
+  token->OnReset();
+  const auto ahead = wayPoints.begin() + (step + 1);
+  token->reversePoints.assign(1, token->startPoition);
+  for (auto it = wayPoints.begin(); it != ahead; ++it) token->reversePoints.push_back(&(*it)->transform());
+  token->wayPoints.assign(ahead, wayPoints.end());
+  token->isOpen = step != rules::kBase;
+  token->currentIndex = step < 0 ? 0 : step;
+  token->home = token->wayPoints.empty();
+  if (step == rules::kBase) {
+    token->currentWaypointNum = -1;
+    token->isSafe = false;
+    HangCentred(token->transform(), token->startPoition);
+  } else {
+    Waypoint* square = wayPoints[static_cast<std::size_t>(step)];
+    token->currentWaypointNum = square->place;
+    token->isSafe = square->isSafe;
+    HangCentred(token->transform(), &square->transform());
+  }
+  totalHomeCount = 0;
+  for (const Tokens* t : tokens) totalHomeCount += t->home ? 1 : 0;
+  OnResetPlayerToken();
+}
+
 bool Player::IsWalking() const { return walk_ && IsRunning(walk_); }
 
 void Player::OnEnable() {

@@ -100,6 +100,11 @@ class Player : public Component {
   // has started, so the roll's other candidates are spent.
   void DisableToken();
 
+  // Puts a token straight onto step `step` of the seat's path (-1: its base slot), with no walk: a
+  // board redrawn as the server says it stands. A walk of the seat still showing is stopped first;
+  // a step off the path is ignored.
+  void PlaceToken(Tokens* token, int step);
+
   // Whether a token walk of this seat is still showing.
   bool IsWalking() const;
 

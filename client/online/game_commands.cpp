@@ -68,6 +68,38 @@ std::optional<TableInfo> ReadInfo(const DataObject& data, std::string* problem) 
   return info;
 }
 
+std::optional<TableStateInfo> ReadTableState(const DataObject& data, std::string* problem) {
+  if (!Check(data, {{"username", DataKind::kTextArray}, {"tokens", DataKind::kIntArray}}, problem)) {
+    return std::nullopt;
+  }
+  TableStateInfo state;
+  state.username = data.GetTextArray("username");
+  state.tokens = data.GetIntArray("tokens");
+  if (!SameLength(state.username.size() * 4, state.tokens.size(), "tokens, four per username", problem)) {
+    return std::nullopt;
+  }
+  for (int step : state.tokens) {
+    if (step < -1 || step > 56) {
+      if (problem) *problem = "token step " + std::to_string(step) + " is off the path";
+      return std::nullopt;
+    }
+  }
+  if (data.Contains("commit")) {
+    if (!Check(data, {{"commit", DataKind::kText}, {"throws", DataKind::kInt}, {"turnSixes", DataKind::kInt}},
+               problem)) {
+      return std::nullopt;
+    }
+    state.commit = data.GetText("commit");
+    state.throws = data.GetInt("throws");
+    state.turnSixes = data.GetInt("turnSixes");
+    if (state.throws < 0 || state.turnSixes < 0) {
+      if (problem) *problem = "negative throw count";
+      return std::nullopt;
+    }
+  }
+  return state;
+}
+
 std::optional<TurnInfo> ReadTurnStatus(const DataObject& data, std::string* problem) {
   if (!Check(data, {{"username", DataKind::kText}, {"turnTimer", DataKind::kInt}}, problem)) return std::nullopt;
   return TurnInfo{data.GetText("username"), data.GetInt("turnTimer")};

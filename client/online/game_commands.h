@@ -31,6 +31,7 @@ inline constexpr char kBetPlaced[] = "BetPlaced";
 inline constexpr char kFairDice[] = "FairDice";
 inline constexpr char kClientSeed[] = "ClientSeed";
 inline constexpr char kFairDiceReveal[] = "FairDiceReveal";
+inline constexpr char kTableState[] = "TableState";
 }  // namespace Cmd
 namespace Var {
 inline constexpr char kToken[] = "Token";
@@ -71,6 +72,17 @@ struct FairReveal {
   std::string serverSeed;
   std::vector<std::string> seeds;
 };
+// "TableState": where a table stands, for a device that comes back to it. Four token steps per
+// member, in the order of `username` (-1 in the base, 0 the entry square ... 56 home). The fair-dice
+// position (the commitment, the number of the next throw and the sixes of the running turn) comes
+// with it from servers that send it; `commit` is empty when they did not.
+struct TableStateInfo {
+  std::vector<std::string> username;
+  std::vector<int> tokens;
+  std::string commit;
+  int throws = 0;
+  int turnSixes = 0;
+};
 // A move broadcast: seat `user` moved its token `token`.
 struct MoveBroadcast {
   int token = -1;
@@ -86,6 +98,9 @@ std::optional<WinInfo> ReadWinner(const DataObject& data, std::string* problem);
 std::optional<bool> ReadPlayCom(const DataObject& data, std::string* problem);  // "status"
 std::optional<std::string> ReadFairDice(const DataObject& data, std::string* problem);  // "commit"
 std::optional<FairReveal> ReadFairDiceReveal(const DataObject& data, std::string* problem);
+// Also refuses a token array that is not four per member or a step outside -1..56, and a
+// "commit" without "throws" and "turnSixes" (or any of them of another kind, or negative).
+std::optional<TableStateInfo> ReadTableState(const DataObject& data, std::string* problem);
 
 // The move broadcast in a variables update: nothing (and no problem) unless both "Token" and
 // "user" are among `changed`; with both named, their values must be an int and a text.

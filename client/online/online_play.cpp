@@ -5,8 +5,14 @@
 #include "client/match/player.h"
 #include "client/online/game_commands.h"
 #include "client/online/online_table_setup.h"
+#include "client/online/running_table.h"
 #include "client/online/sfs_event_handler.h"
 #include "client/online/sfs_game.h"
+#include "client/match/user_data.h"
+#include "client/realtime/zone_manager.h"
+#include "client/shell/lobby.h"
+#include "platform/client_settings.h"
+#include "platform/services.h"
 #include "client/realtime/sfs.h"
 #include "client/shell/scene_names.h"
 #include "engine/debug.h"
@@ -22,6 +28,7 @@ void SendPlayerWin(const std::string& winPlayer, int winCount, int colorIndex) {
 }
 
 void LeaveOnline() {
+  RunningTable::End();
   SFS::LeaveRoom(
       SFS::currentRoom(),
       [] {
@@ -34,10 +41,29 @@ void LeaveOnline() {
       [](const std::string& error) { Debug::Log("error : " + error); });
 }
 
+// At the lobby: a table this member was playing when the app ended, still within its grace
+// period, takes the member straight back to it; the table scene logs in with the saved ticket.
+void BackToSavedTable() {
+  const ClientSettings* settings = Services::Get().settings;
+  const double grace = settings ? settings->tableGraceSeconds : ClientSettings{}.tableGraceSeconds;
+  if (UserData::username.empty() || !RunningTable::Restore(UserData::username, grace)) return;
+  const online::TableSession& table = *RunningTable::current();
+  SFS::configuration().serverAddress = table.host;
+  SFS::configuration().serverPort = table.port;
+  ZoneManager::gameRoom = table.room;
+  UserData::tokenColor = static_cast<TokenColor>(table.tokenColor);
+  UserData::totalPlayer = table.seats == 4 ? TotalPlayer::FOUR : TotalPlayer::TWO;
+  UserData::isLocal = false;
+  UserData::isCom = false;
+  Debug::Log("back to the running table " + table.room);
+  if (Runtime* runtime = Runtime::Current()) runtime->scenes().LoadScene(SceneNames::kMultiplayer);
+}
+
 }  // namespace
 
 void InstallOnlinePlay() {
   OnlineTableSetup::Install();
+  Lobby::OnOpened() = &BackToSavedTable;
   OnWinner::hooks().sendPlayerWin = &SendPlayerWin;
   OnWinner::hooks().leaveOnline = &LeaveOnline;
 }

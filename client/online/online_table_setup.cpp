@@ -4,6 +4,7 @@
 #include "client/match/player_local_preference.h"
 #include "client/match/user_data.h"
 #include "client/online/game_commands.h"
+#include "client/online/running_table.h"
 #include "client/realtime/zone_manager.h"
 #include "client/shell/message_manager.h"
 #include "client/shell/scene_names.h"
@@ -47,6 +48,15 @@ void OnlineTableSetup::OnGetRoom() {
 
 void OnlineTableSetup::Logingame(const std::string& pool, const std::string& ticket) {
   const int size = TableSize();
+  online::TableSession table;
+  table.host = SFS::configuration().serverAddress;
+  table.port = SFS::configuration().serverPort;
+  table.zone = ZoneManager::gameZone;
+  table.member = UserData::username;
+  table.ticket = ticket;
+  table.tokenColor = static_cast<int>(UserData::tokenColor);
+  table.seats = size;
+  RunningTable::Prepare(std::move(table));
   if (SFS::connectedToServer) {
     SFS::SetSessionPassword(ticket);
     SFS::SwitchZone(
@@ -78,6 +88,7 @@ void OnlineTableSetup::HandleJoinTable(const DataObject& dataObject) {
   }
   if (!answer->status) return;
   ZoneManager::gameRoom = answer->gamename;
+  RunningTable::Dealt(answer->gamename);
   if (Runtime* runtime = Runtime::Current()) runtime->scenes().LoadScene(SceneNames::kMultiplayer);
 }
 

@@ -5,7 +5,9 @@
 // switched to it, and "JoinTable" asks for a table. The game server's "JoinTable" answer stores the
 // dealt room in ZoneManager::gameRoom and loads "Multiplayer".
 //
-// The ticket is held only in memory (the session facade's login password), never stored or logged.
+// The ticket is held in memory (the session facade's login password, and RunningTable, which also
+// keeps it in the app's data folder while the table runs, so a restarted device can come back to
+// it); it is never logged.
 #pragma once
 
 #include <string>

@@ -8,6 +8,7 @@
 #include "client/match/user_data.h"
 #include "client/online/game_commands.h"
 #include "client/online/player_profile_multiplayer.h"
+#include "client/online/running_table.h"
 #include "client/online/sfs_game.h"
 #include "client/realtime/sfs.h"
 #include "client/shell/scene_names.h"
@@ -57,6 +58,7 @@ void SFSEventHandler::OnEnable() {
   info_ = SFSGame::OnInfoLoaded.Add([this] { OnInfoLoaded(); });
   turn_ = SFSGame::OnTurnLoaded.Add([this] { OnTurnLoaded(); });
   dice_ = SFSGame::OnGetDice.Add([this] { OnGotDiceNumber(); });
+  state_ = SFSGame::OnTableStateLoaded.Add([this] { OnTableStateLoaded(); });
   variables_ = SFS::UserVariableUpdated.Add([](const RealtimeUser& user, const std::vector<std::string>& changed) {
     std::string problem;
     if (!online::ReadMoveBroadcast(user.variables, changed, &problem) && !problem.empty()) {
@@ -70,8 +72,9 @@ void SFSEventHandler::OnDisable() {
   SFSGame::OnInfoLoaded.Remove(info_);
   SFSGame::OnTurnLoaded.Remove(turn_);
   SFSGame::OnGetDice.Remove(dice_);
+  SFSGame::OnTableStateLoaded.Remove(state_);
   SFS::UserVariableUpdated.Remove(variables_);
-  info_ = turn_ = dice_ = variables_ = 0;
+  info_ = turn_ = dice_ = variables_ = state_ = 0;
 }
 
 void SFSEventHandler::OnDestroy() {
@@ -218,6 +221,23 @@ void SFSEventHandler::OnGotDiceNumber() {
   }
 }
 
+void SFSEventHandler::OnTableStateLoaded() {
+  const online::TableStateInfo& state = SFSGame::LoadTableState;
+  StopRoutine("Anim");
+  if (posAnim) posAnim->Stop();
+  for (std::size_t i = 0; i < state.username.size(); ++i) {
+    LoadPlayer* slot = SlotOf(state.username[i]);
+    if (!slot) continue;
+    Player* seat = slot->player;
+    for (Tokens* token : seat->tokens) {
+      if (token->tokenValue < 0 || token->tokenValue > 3) continue;
+      seat->PlaceToken(token, state.tokens[i * 4 + static_cast<std::size_t>(token->tokenValue)]);
+    }
+    if (Finished(seat) && !seat->isWinner()) seat->set_isWinner(true);
+  }
+  Debug::Log("table redrawn as the server has it");
+}
+
 // ---- The end of a move ----
 
 std::optional<SFSEventHandler::Capture> SFSEventHandler::FindCapture(Player* turnPlayer, int currentWayPointIndex) {
@@ -313,6 +333,7 @@ void SFSEventHandler::OnResetToken(Tokens* playerToken) {
 }
 
 void SFSEventHandler::OnLoadLobby() {
+  RunningTable::End();  // left on purpose: nothing to come back to
   const auto failed = [](const std::string& error) { Debug::Log("error : " + error); };
   const auto switchZone = [failed] {
     SFS::SwitchZone(

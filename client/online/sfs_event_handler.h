@@ -67,6 +67,9 @@ class SFSEventHandler : public Component {
   void OnInfoLoaded();
   void OnTurnLoaded();
   void OnGotDiceNumber();
+  // "TableState": every token of every listed seat straight onto its square (no walk), as the
+  // server's board has it; captures still showing stop.
+  void OnTableStateLoaded();
   void StopAllTurn();
   // The slot whose seat carries `username`, or null.
   LoadPlayer* SlotOf(const std::string& username);
@@ -89,7 +92,7 @@ class SFSEventHandler : public Component {
   Routine TurnStarting(Player* player);
   Routine Anim(Capture capture, Player* turnPlayer, bool isRestart);
 
-  EventToken info_ = 0, turn_ = 0, dice_ = 0, variables_ = 0;
+  EventToken info_ = 0, turn_ = 0, dice_ = 0, variables_ = 0, state_ = 0;
   RoutineHandle turnRoutine_;
 };
 

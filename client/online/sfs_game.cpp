@@ -1,6 +1,7 @@
 #include "client/online/sfs_game.h"
 
 #include "client/match/user_data.h"
+#include "client/online/running_table.h"
 #include "client/online/waiting_screen.h"
 #include "client/realtime/zone_manager.h"
 #include "client/shell/scene_names.h"
@@ -53,6 +54,7 @@ void SFSGame::OnExtensionResponseRecieved(const std::string& cmd, const DataObje
       {online::Cmd::kWaitCounter, &SFSGame::WaitCounter},
       {online::Cmd::kFairDice, &SFSGame::HandleFairDice},
       {online::Cmd::kFairDiceReveal, &SFSGame::HandleFairDiceReveal},
+      {online::Cmd::kTableState, &SFSGame::HandleTableState},
   };
   for (const auto& [name, handler] : kHandlers) {
     if (cmd == name) {
@@ -94,6 +96,8 @@ void SFSGame::OnWin(const DataObject& dataObject) {
   auto win = online::ReadWinner(dataObject, &problem);
   if (!win) return Ignored(online::Cmd::kWinner, problem);
   LoadWinData = std::move(*win);
+  // The table is over: nothing to come back to.
+  RunningTable::End();
   onWinner.Invoke();
 }
 
@@ -114,6 +118,7 @@ void SFSGame::HandleOnPlayWithComputer(const DataObject& dataObject) {
   auto status = online::ReadPlayCom(dataObject, &problem);
   if (!status) return Ignored(online::Cmd::kPlayCom, problem);
   if (!*status) return;
+  RunningTable::End();
   const auto failed = [](const std::string& error) { Debug::Log("error : " + error); };
   SFS::LeaveRoom(
       SFS::currentRoom(),
@@ -136,6 +141,8 @@ void SFSGame::HandleFairDice(const DataObject& dataObject) {
   std::string problem;
   auto commit = online::ReadFairDice(dataObject, &problem);
   if (!commit) return Ignored(online::Cmd::kFairDice, problem);
+  const RunningTable::Session& table = RunningTable::current();
+  if (!RunningTable::running() || (table && table->commit != *commit)) RunningTable::Started(*commit);
   // A member back at its table before play hears the commitment again; its seed already went.
   if (seed_sent_) return;
   dice_check_.Commit(std::move(*commit));
@@ -150,6 +157,20 @@ void SFSGame::HandleFairDiceReveal(const DataObject& dataObject) {
   LoadFairDice = dice_check_.Reveal(reveal->serverSeed, reveal->seeds);
   Debug::Log("fair dice: " + online::FairDiceLine(LoadFairDice));
   OnFairDiceChecked.Invoke();
+}
+
+void SFSGame::HandleTableState(const DataObject& dataObject) {
+  std::string problem;
+  auto state = online::ReadTableState(dataObject, &problem);
+  if (!state) return Ignored(online::Cmd::kTableState, problem);
+  if (!state->commit.empty()) {
+    // A restarted device holds the commitment it saved; the server's must be the same one.
+    const RunningTable::Session& table = RunningTable::current();
+    if (!dice_check_.committed() && table && !table->commit.empty()) dice_check_.Commit(table->commit);
+    dice_check_.Resume(state->commit, static_cast<std::uint64_t>(state->throws), state->turnSixes);
+  }
+  LoadTableState = std::move(*state);
+  OnTableStateLoaded.Invoke();
 }
 
 void SFSGame::BetPlace(const std::string& playername, int tokenNumber, int diceNumber, bool playerFound) {

@@ -35,12 +35,14 @@ class SFSGame : public Component {
   static inline Event<> OnGetDice;     // after "DiceNumber"
   static inline Event<> onWinner;      // after "winner"
   static inline Event<> OnFairDiceChecked;  // after "FairDiceReveal", once LoadFairDice holds the verdict
+  static inline Event<> OnTableStateLoaded;  // after "TableState" (a device back at its table)
 
   static inline online::TableInfo LoadInfo;
   static inline online::TurnInfo LoadPlayerTurn;
   static inline online::DiceInfo LoadDiceNumber;
   static inline online::WinInfo LoadWinData;
   static inline fair::Verdict LoadFairDice;
+  static inline online::TableStateInfo LoadTableState;
 
   // Dispatches one extension response on its exact command name; others are ignored.
   void OnExtensionResponseRecieved(const std::string& cmd, const DataObject& dataObject, const SFS::Room& room);
@@ -59,6 +61,9 @@ class SFSGame : public Component {
   void HandleFairDice(const DataObject& dataObject);
   // "FairDiceReveal": checks every turn and throw seen since the commitment.
   void HandleFairDiceReveal(const DataObject& dataObject);
+  // "TableState": where the table stands for a device back at it; the dice check resumes from the
+  // server's throw count (after the commitment this device kept, when it was restarted).
+  void HandleTableState(const DataObject& dataObject);
 
  protected:
   void OnEnable() override;

@@ -23,6 +23,11 @@ std::function<void()>& Lobby::OpenTableSetup() {
   return open;
 }
 
+std::function<void()>& Lobby::OnOpened() {
+  static std::function<void()> opened;
+  return opened;
+}
+
 void Lobby::OnEnable() {
   if (tournamentButton) tournamentButton->onClick.Add([] {});
   Preferences* prefs = Services::Get().preferences;
@@ -32,6 +37,7 @@ void Lobby::OnEnable() {
     AppInfo* app = Services::Get().app;
     versionText->text = app ? app->Version() : "";
   }
+  if (OnOpened()) OnOpened()();
 }
 
 void Lobby::OnGameClick(bool islocal_) {

@@ -30,6 +30,9 @@ class Lobby : public Component {
 
   // What the lobby's match buttons lead to once the flags are set: the table setup screen.
   static std::function<void()>& OpenTableSetup();
+  // Run at the end of every activation, once the member is logged in: the online play takes the
+  // member back to a table that was running when the app ended (empty: nothing).
+  static std::function<void()>& OnOpened();
 
  protected:
   void OnEnable() override;

@@ -20,7 +20,10 @@ namespace ludo::ws {
 
 struct LinkOptions {
   std::chrono::milliseconds connect_timeout{10000};  // resolve + connect + WebSocket handshake
-  std::chrono::milliseconds idle_timeout{30000};     // the server is pinged after half of it
+  // Silence this long ends the connection (kClosed "unknown"): the server is pinged after half of
+  // it, and any frame, its pong included, counts. Short enough that a dead connection is noticed well
+  // within the time the game server keeps a member's seat (20 s by default).
+  std::chrono::milliseconds idle_timeout{10000};
   std::size_t max_frame_bytes = 16u << 20;
 };
 

@@ -7,6 +7,7 @@
 #include "client/online/player_profile_multiplayer.h"
 #include "client/online/sfs_event_handler.h"
 #include "client/online/sfs_game.h"
+#include "client/online/table_rejoin.h"
 #include "client/online/waiting_screen.h"
 #include "client/shell/scene_names.h"
 #include "engine/game_object.h"
@@ -41,6 +42,17 @@ void BuildWaitPanel(GameObject* root) {
   panel->SetActive(false);  // shown by the server's "WaitCounter"
 }
 
+// A small notice at the top of the board while the device is away from its table.
+void BuildRejoin(GameObject* root) {
+  GameObject* holder = GameObject::Create("TableRejoin", root);
+  auto* rejoin = holder->AddComponent<TableRejoin>();
+  GameObject* panel = MakePanel(root, "Reconnecting", {0.5f, 0.16f}, {520, 70});
+  rejoin->noticeText = MakeLabel(panel, "Text", TableRejoin::kReconnecting, {0.5f, 0.5f}, {500, 60}, 30,
+                                 Color::Rgb(40, 40, 60));
+  rejoin->notice = panel;
+  panel->SetActive(false);
+}
+
 }  // namespace
 
 GameObject* BuildMultiplayerScene() {
@@ -69,6 +81,7 @@ GameObject* BuildMultiplayerScene() {
     }
   }
   BuildWaitPanel(table.root);
+  BuildRejoin(table.root);
 
   // Last: its activation joins the dealt room, so everything that hears the table is listening.
   GameObject* protocol = GameObject::Create("SFSGame", table.root);

@@ -6,7 +6,9 @@
 //   Multiplayer/TopBar/ExitButton      leave the table (room, then the zone "BasicExamples"), to "Lobby"
 //   Multiplayer/WaitPanel              shown while the server gathers the players
 //   Multiplayer/WaitPanel/Counter      the seconds left
+//   Multiplayer/Reconnecting           shown while the device is away from its table ("Reconnecting...")
 //   Multiplayer/SFSGame, Multiplayer/SFSEventHandler   the protocol handler and the match flow
+//   Multiplayer/TableRejoin            comes back to the table after a lost connection or a restart
 // Seats are shown as the server's "Info" seats players on them; at four seats the seat of colour c
 // carries the server's seat index c+1.
 //

@@ -140,3 +140,61 @@ TEST(GameCommandsTest, PayloadsAreSpelledAsTheServerReadsThem) {
 
 }  // namespace
 }  // namespace ludo::online
+
+namespace ludo::online {
+namespace {
+
+DataObject TableState(std::vector<std::string> names, std::vector<int> tokens) {
+  DataObject d;
+  d.PutTextArray("username", std::move(names));
+  d.PutIntArray("tokens", std::move(tokens));
+  return d;
+}
+
+TEST(GameCommandsTest, TableStateCarriesFourStepsPerMemberAndTheDicePositionWhenSent) {
+  auto plain = ReadTableState(TableState({"ann", "bob"}, {-1, 0, 12, 56, -1, -1, -1, 3}), nullptr);
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->tokens[3], 56);
+  EXPECT_EQ(plain->commit, "");
+
+  DataObject fair = TableState({"ann"}, {5, -1, -1, -1});
+  fair.PutText("commit", "ab12");
+  fair.PutInt("throws", 17);
+  fair.PutInt("turnSixes", 1);
+  auto withDice = ReadTableState(fair, nullptr);
+  ASSERT_TRUE(withDice);
+  EXPECT_EQ(withDice->commit, "ab12");
+  EXPECT_EQ(withDice->throws, 17);
+  EXPECT_EQ(withDice->turnSixes, 1);
+}
+
+TEST(GameCommandsTest, AMalformedTableStateIsRefusedNamingWhatIsWrong) {
+  struct Case {
+    DataObject data;
+    std::string problem;
+  };
+  DataObject noThrows = TableState({"ann"}, {0, 0, 0, 0});
+  noThrows.PutText("commit", "ab12");
+  DataObject negative = TableState({"ann"}, {0, 0, 0, 0});
+  negative.PutText("commit", "ab12");
+  negative.PutInt("throws", -1);
+  negative.PutInt("turnSixes", 0);
+  DataObject noTokens;
+  noTokens.PutTextArray("username", {"ann"});
+  const Case cases[] = {
+      {noTokens, "missing key 'tokens'"},
+      {TableState({"ann", "bob"}, {0, 0, 0, 0}), "arrays of unequal length: tokens, four per username"},
+      {TableState({"ann"}, {0, 57, 0, 0}), "token step 57 is off the path"},
+      {TableState({"ann"}, {-2, 0, 0, 0}), "token step -2 is off the path"},
+      {noThrows, "missing key 'throws'"},
+      {negative, "negative throw count"},
+  };
+  for (const Case& c : cases) {
+    std::string problem;
+    EXPECT_FALSE(ReadTableState(c.data, &problem)) << c.problem;
+    EXPECT_EQ(problem, c.problem);
+  }
+}
+
+}  // namespace
+}  // namespace ludo::online

@@ -4,32 +4,16 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <thread>
-#include <chrono>
 
 #include <nlohmann/json.hpp>
 
-#include "platform/curl/curl_http_client.h"
 #include "platform/http_client.h"
+#include "tests/support/http_exchange.h"
 
 namespace ludo::testing {
-namespace {
 
-// One request through the real HTTP client, waited for (at most 20 s).
-HttpResponse Exchange(HttpRequest request) {
-  std::unique_ptr<HttpClient> http = NewCurlHttpClient();
-  const HttpRequestId id = http->Start(std::move(request));
-  for (int i = 0; i < 20000; ++i) {
-    http->Poll();
-    if (auto answer = http->Take(id)) return *answer;
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  return {};
-}
-
-}  // namespace
-
-OnlineLeague::OnlineLeague(int playcom_after_seconds) : folder_(MakeTempFolder("ludo-online-e2e")) {
+OnlineLeague::OnlineLeague(int playcom_after_seconds, ZoneTimings timings)
+    : folder_(MakeTempFolder("ludo-online-e2e")), timings_(timings) {
   // The account server makes the two secrets; the game server reads the same files.
   account_ = std::make_unique<AccountServerProcess>();
   if (!account_->ok()) {
@@ -40,9 +24,10 @@ OnlineLeague::OnlineLeague(int playcom_after_seconds) : folder_(MakeTempFolder("
   std::ostringstream settings;
   settings << "zones = LudoGame, BasicExamples\n"
            << "zone.LudoGame.extension = ludo\n"
-           << "zone.LudoGame.turn_seconds = 25\n"
+           << "zone.LudoGame.turn_seconds = " << timings.turn << "\n"
            << "zone.LudoGame.playcom_after_seconds = " << playcom_after_seconds << "\n"
-           << "zone.LudoGame.grace_seconds = 20\n"
+           << "zone.LudoGame.grace_seconds = " << timings.grace << "\n"
+           << "zone.LudoGame.seed_seconds = " << timings.seed << "\n"
            << "zone.BasicExamples.extension = test\n"
            // Headless members play as fast as the CPU allows, far above a person's pace.
            << "requests_per_second = 5000\nrequest_burst = 10000\n"
@@ -82,13 +67,17 @@ std::string OnlineLeague::MakeMember(const std::string& name) {
   return id;
 }
 
-std::unique_ptr<ChildProcess> OnlineLeague::StartClient(const std::string& tag, const std::string& script) {
+std::unique_ptr<ChildProcess> OnlineLeague::StartClient(const std::string& tag, const std::string& script,
+                                                        const ClientStart& start) {
   ClientRunOptions options;
   options.accountUrl = account_->BaseUrl();
   options.secretFile = account_->folder() + "/secret";
   options.folder = folder_;
   options.name = tag;
-  options.args = {"--game-host", "127.0.0.1", "--game-port", std::to_string(gamePort())};
+  const int port = start.game_port > 0 ? start.game_port : gamePort();
+  options.args = {"--game-host", "127.0.0.1", "--game-port", std::to_string(port)};
+  options.env = {"LUDO_CLIENT_TABLE_GRACE_SECONDS=" + std::to_string(timings_.grace)};
+  if (!start.data_folder.empty()) options.env.push_back("LUDO_CLIENT_DATA_FOLDER=" + start.data_folder);
   return testing::StartClient(script, options);
 }
 
@@ -111,13 +100,13 @@ std::vector<std::string> OnlineLeague::GameStatuses(const std::string& member) {
   login.url = account_->BaseUrl() + "/api/AccountAPI?userid=" + PercentEncodeQueryValue(member) +
               "&password=" + PercentEncodeQueryValue(password());
   login.headers = {secret};
-  const HttpResponse logged = Exchange(login);
+  const HttpResponse logged = Exchange(login, 20).value_or(HttpResponse{});
   const auto token = nlohmann::json::parse(logged.body, nullptr, false);
   if (!token.is_object() || !token.contains("token")) return {"no login: " + logged.body};
   HttpRequest games;
   games.url = account_->BaseUrl() + "/api/MyTeam/GameDetails?record=1&userid=" + PercentEncodeQueryValue(member);
   games.headers = {secret, {"Authorization", "Bearer " + token["token"].get<std::string>()}};
-  const HttpResponse answer = Exchange(games);
+  const HttpResponse answer = Exchange(games, 20).value_or(HttpResponse{});
   const auto rows = nlohmann::json::parse(answer.body, nullptr, false);
   std::vector<std::string> statuses;
   if (!rows.is_object() || !rows.contains("m") || !rows["m"].is_array()) return {"no history: " + answer.body};

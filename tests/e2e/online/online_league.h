@@ -18,10 +18,23 @@
 
 namespace ludo::testing {
 
+// The Ludo zone's timings (zone.LudoGame.*), in seconds.
+struct ZoneTimings {
+  int turn = 25;
+  int grace = 20;
+  int seed = 3;
+};
+
+// How one client is started beyond the defaults.
+struct ClientStart {
+  int game_port = 0;        // the game server's port it connects to; 0: the game server's own
+  std::string data_folder;  // its data folder (data_folder); "": one of its own under the league's folder
+};
+
 class OnlineLeague {
  public:
   // `playcom_after_seconds`: how long a table waits for its seats before the bot-table hand-over.
-  explicit OnlineLeague(int playcom_after_seconds);
+  explicit OnlineLeague(int playcom_after_seconds, ZoneTimings timings = {});
   ~OnlineLeague();
 
   // Empty when both servers run; else what failed.
@@ -35,8 +48,10 @@ class OnlineLeague {
   const std::string& password() const { return account_->rootPassword(); }
 
   // Starts ludo-client headless on `script`, pointed at both servers; `tag` names its files and its
-  // own preference folder (testing::StartClient).
-  std::unique_ptr<ChildProcess> StartClient(const std::string& tag, const std::string& script);
+  // own preference and data folders (testing::StartClient). The client tries to come back to a table
+  // for the zone's grace period.
+  std::unique_ptr<ChildProcess> StartClient(const std::string& tag, const std::string& script,
+                                            const ClientStart& start = {});
   std::string ClientOutput(const std::string& tag) const;
 
   // Runs ludo-game-admin with `args` on the game server's settings (and so its table records).
@@ -51,6 +66,7 @@ class OnlineLeague {
   std::string error_;
   std::unique_ptr<AccountServerProcess> account_;
   std::unique_ptr<GameServerProcess> game_;
+  ZoneTimings timings_;
 };
 
 // The steps that log `member` in and press Play Online with a table of `seats`, then wait for the

@@ -2,19 +2,18 @@
 // portal's screens against the real account server with the demo league; what the screens show is
 // checked against what the server answers the same member, what they send is read back from the
 // server, and each screen's screenshot is checked for its own layout.
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
+#include <optional>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "platform/curl/curl_http_client.h"
 #include "tests/support/account_server_process.h"
 #include "tests/support/child_process.h"
 #include "tests/support/client_run.h"
+#include "tests/support/http_exchange.h"
 
 namespace ludo {
 namespace {
@@ -38,12 +37,9 @@ class Api {
     HttpRequest request{method, base_ + target, {{"SecretKey", secret_}}, form, {}};
     if (!token_.empty()) request.headers.push_back({"Authorization", "Bearer " + token_});
     if (method == HttpMethod::kPost) request.content_type = "application/x-www-form-urlencoded";
-    HttpRequestId id = http_->Start(std::move(request));
-    for (;;) {
-      http_->Poll();
-      if (auto answer = http_->Take(id)) return *answer;
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    std::optional<HttpResponse> answer = testing::Exchange(std::move(request));
+    EXPECT_TRUE(answer) << "no answer to " << target;
+    return answer.value_or(HttpResponse{});
   }
   bool Login(const std::string& id, const std::string& password) {
     token_.clear();
@@ -56,7 +52,6 @@ class Api {
   json Get(const std::string& target) { return json::parse(Send(HttpMethod::kGet, target).body, nullptr, false); }
 
  private:
-  std::unique_ptr<HttpClient> http_ = NewCurlHttpClient();
   std::string base_, secret_, token_;
 };
 

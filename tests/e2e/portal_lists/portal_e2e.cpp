@@ -8,29 +8,20 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/curl/curl_http_client.h"
 #include "platform/http_client.h"
-#include "tests/support/child_process.h"
+#include "tests/support/http_exchange.h"
 
 namespace ludo::e2e {
 namespace {
 
 
 ApiAnswer Call(HttpRequest request) {
-  std::unique_ptr<HttpClient> http = NewCurlHttpClient();
-  HttpRequestId id = http->Start(std::move(request));
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (std::chrono::steady_clock::now() < end) {
-    http->Poll();
-    if (auto answer = http->Take(id)) {
-      ApiAnswer out;
-      out.status = answer->transfer_failed ? 0 : answer->status;
-      out.body = std::move(answer->body);
-      return out;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ApiAnswer out;
+  if (std::optional<HttpResponse> answer = testing::Exchange(std::move(request))) {
+    out.status = answer->transfer_failed ? 0 : answer->status;
+    out.body = std::move(answer->body);
   }
-  return {};
+  return out;
 }
 
 }  // namespace

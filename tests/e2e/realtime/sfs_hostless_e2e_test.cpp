@@ -1,5 +1,6 @@
 // The session between hosts: a connection kept while no session host exists (the bot table keeps
-// one), a Disconnect followed at once by the host's removal, and a Connect right after that exit.
+// one), a Disconnect followed at once by the host's removal, and a Connect right after that exit;
+// and a connection that goes silent under the session.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,7 +10,9 @@
 #include "client/realtime/sfs.h"
 #include "client/realtime/sfs_default_client.h"
 #include "engine/game_object.h"
+#include "platform/ws/ws_realtime_client.h"
 #include "tests/e2e/realtime/sfs_e2e_fixture.h"
+#include "tests/support/tcp_proxy.h"
 
 namespace ludo::testing {
 namespace {
@@ -136,6 +139,44 @@ TEST_F(SFSHostlessTest, ADisconnectFollowedByTheHostsRemovalEndsTheSessionOnTheS
   }
   EXPECT_TRUE(ann_left);
   EXPECT_EQ(room.name, "Table1");
+}
+
+}  // namespace
+}  // namespace ludo::testing
+
+namespace ludo::testing {
+namespace {
+
+// A connection that goes silent (a network that drops everything without a reset) is noticed by the
+// WebSocket keep-alive: a ping after half the idle time, and the connection given up when nothing at
+// all has come back by the whole of it; the session reports the loss.
+TEST_F(SFSE2ETest, AConnectionThatGoesSilentIsNoticedByTheKeepAliveAndReportedAsLost) {
+  TcpProxy proxy(server.port());
+  ASSERT_GT(proxy.port(), 0);
+  ws::LinkOptions quick;
+  quick.idle_timeout = std::chrono::milliseconds(600);
+  SFS::SetClientFactory([quick] { return std::make_unique<ws::WsRealtimeClient>(quick); });
+  SFS::configuration().serverPort = proxy.port();
+  LoginAs("ann", "LudoGame");
+  std::vector<std::string> losses;
+  const EventToken token = SFS::ConnectionToServerLost.Add([&](const std::string& r) { losses.push_back(r); });
+
+  // Answered pings keep a quiet connection: well past its idle time it is still up.
+  const auto steady = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+  while (std::chrono::steady_clock::now() < steady) {
+    rt.Step();
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_TRUE(SFS::connected());
+
+  proxy.Freeze(true);
+  const auto frozen_at = std::chrono::steady_clock::now();
+  ASSERT_TRUE(StepUntil([&] { return !losses.empty(); }));
+  const double noticed = std::chrono::duration<double>(std::chrono::steady_clock::now() - frozen_at).count();
+  EXPECT_FALSE(SFS::connected());
+  EXPECT_FALSE(SFS::userLoggedIn);
+  EXPECT_LT(noticed, 5.0);  // within a few idle times, not the 20 s the step allows
+  SFS::ConnectionToServerLost.Remove(token);
 }
 
 }  // namespace

@@ -1,0 +1,331 @@
+// Coming back to an online table on one device: the connection drops (or the app was restarted),
+// the device logs in again with its ticket on a back-off, the server seats it again, and the table
+// is redrawn from the server's "TableState". A fake game server in the process; the scene's frames
+// and the wall clock both manual.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/match/player.h"
+#include "client/match/tokens.h"
+#include "client/match/user_data.h"
+#include "client/match/waypoint.h"
+#include "client/online/online_play.h"
+#include "client/online/running_table.h"
+#include "client/online/table_rejoin.h"
+#include "client/realtime/sfs.h"
+#include "client/realtime/tests/log_capture.h"
+#include "client/realtime/zone_manager.h"
+#include "client/shell/lobby.h"
+#include "engine/game_object.h"
+#include "engine/scene.h"
+#include "engine/testing/test_runtime.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "platform/client_settings.h"
+#include "platform/fake/fake_app_info.h"
+#include "platform/fake/fake_realtime_client.h"
+#include "platform/services.h"
+#include "scenes/multiplayer/multiplayer_scene.h"
+
+namespace ludo {
+namespace {
+
+constexpr char kRoom[] = "table-0000000000a1";
+constexpr char kTicket[] = "v1.ticket-of-ann.mac";
+
+class RejoinSceneTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = ::testing::TempDir() + "rejoin-scene-test";
+    std::filesystem::remove_all(folder);
+    settings.tableGraceSeconds = 10;
+    Services services;
+    services.settings = &settings;
+    services.app = &app;
+    saved = Services::Install(services);
+    saved_clock = TableRejoin::Clock();
+    saved_wall = RunningTable::WallClock();
+    TableRejoin::Clock() = [this] { return now; };
+    RunningTable::WallClock() = [this] { return static_cast<std::int64_t>(1798000000 + now); };
+    SFS::ResetState();
+    SFS::SetClientFactory([this] { return std::make_unique<FakeRealtimeClient>(server); });
+    UserData::username = "ann";
+    UserData::tokenColor = TokenColor::YELLOW;
+    UserData::totalPlayer = TotalPlayer::TWO;
+    rt.runtime().scenes().Register("Lobby", [](Scene&) { GameObject::Create("Lobby"); });
+    RegisterMultiplayerScenes(rt.runtime().scenes());
+  }
+  void TearDown() override {
+    RunningTable::End();
+    SFS::ResetState();
+    SFS::SetClientFactory(nullptr);
+    TableRejoin::Clock() = saved_clock;
+    RunningTable::WallClock() = saved_wall;
+    Services::Install(saved);
+    std::filesystem::remove_all(folder);
+  }
+
+  online::TableSession Session() const {
+    online::TableSession s;
+    s.host = "127.0.0.1";
+    s.port = 9933;
+    s.zone = "LudoGame";
+    s.member = "ann";
+    s.ticket = kTicket;
+    s.room = kRoom;
+    s.tokenColor = static_cast<int>(TokenColor::YELLOW);
+    s.seats = 2;
+    return s;
+  }
+
+  // As the table setup and the dealt table leave it: logged in with the ticket, the scene built, the
+  // table started and its first turn running.
+  void PlayingTable() {
+    RunningTable::Prepare(Session());
+    RunningTable::Dealt(kRoom);
+    SFS::Login("ann", kTicket, "LudoGame");
+    rt.Step(3);
+    ASSERT_TRUE(SFS::userLoggedIn);
+    ZoneManager::gameRoom = kRoom;
+    BuildMultiplayerScene();
+    rt.Step(2);
+    DataObject commit;
+    commit.PutText("commit", "c0ffee");
+    server.Push("FairDice", commit);
+    Info();
+    Turn("bob", 25);
+    rt.Step(2);
+  }
+  void Info() {
+    DataObject d;
+    d.PutTextArray("username", {"ann", "bob"});
+    d.PutIntArray("seatIndex", {1, 2});
+    d.PutInt("totalPlayer", 2);
+    server.Push("Info", d);
+  }
+  void Turn(const std::string& who, int seconds) {
+    DataObject d;
+    d.PutText("username", who);
+    d.PutInt("turnTimer", seconds);
+    server.Push("TurnStatus", d);
+  }
+  void State(std::vector<int> tokens) {
+    DataObject d;
+    d.PutTextArray("username", {"ann", "bob"});
+    d.PutIntArray("tokens", std::move(tokens));
+    server.Push("TableState", d);
+  }
+  // Frames while the wall clock moves on by `seconds`.
+  void Wait(double seconds) {
+    const double end = now + seconds;
+    while (now < end) {
+      now += 0.05;
+      rt.Step();
+    }
+  }
+  GameObject* Notice() { return GameObject::Find("Multiplayer/Reconnecting"); }
+  Player* Seat(int s) { return GameObject::Find("Multiplayer/Seats/Seat" + std::to_string(s))->GetComponent<Player>(); }
+  // The seat's dice, when shown; an unshown one counts as not pressable.
+  bool DiceReady(int s) {
+    GameObject* dice = GameObject::Find("Multiplayer/Seats/Seat" + std::to_string(s) + "/Panel/Dice");
+    return dice && dice->GetComponent<Button>()->interactable;
+  }
+  // Whether the token stands on step `step` of its seat's path, hanging there.
+  static ::testing::AssertionResult At(Player* seat, int token, int step) {
+    Tokens* t = seat->tokens[static_cast<std::size_t>(token)];
+    Transform* where = step < 0 ? t->startPoition : &seat->wayPoints[static_cast<std::size_t>(step)]->transform();
+    if (t->step() != step) return ::testing::AssertionFailure() << "token " << token << " at step " << t->step();
+    if (t->transform().parent() != where) return ::testing::AssertionFailure() << "token " << token << " hangs elsewhere";
+    return ::testing::AssertionSuccess();
+  }
+
+  testing::TestRuntime rt;
+  FakeRealtimeServer server;
+  ClientSettings settings;
+  std::string folder;
+  FakeAppInfo app{"test", ::testing::TempDir() + "rejoin-scene-test"};
+  Services saved;
+  std::function<double()> saved_clock;
+  std::function<std::int64_t()> saved_wall;
+  double now = 1000;
+};
+
+TEST_F(RejoinSceneTest, ADroppedConnectionComesBackWithTheTicketAndTheTableIsRedrawnAsTheServerHasIt) {
+  testing::LogCapture log;
+  PlayingTable();
+  ASSERT_TRUE(RunningTable::running());
+  EXPECT_TRUE(std::filesystem::exists(folder + "/table-session"));
+  EXPECT_EQ(Notice(), nullptr);
+
+  server.joinAfterLogin = kRoom;  // the server seats a member back by itself
+  server.connectOutcomes = {"connection refused", "connection refused"};
+  const int connectsBefore = server.connects;
+  server.Drop("unknown");
+  rt.Step(2);
+  ASSERT_NE(Notice(), nullptr);
+  EXPECT_EQ(GameObject::Find("Multiplayer/Reconnecting/Text")->GetComponent<Text>()->text, "Reconnecting...");
+  EXPECT_EQ(server.connects, connectsBefore + 1);  // at once, refused
+  Wait(0.45);
+  EXPECT_EQ(server.connects, connectsBefore + 1);  // waits out the back-off
+  Wait(0.1);
+  EXPECT_EQ(server.connects, connectsBefore + 2);  // refused again
+  Wait(1.1);
+  EXPECT_EQ(server.connects, connectsBefore + 3);
+  ASSERT_FALSE(server.logins.empty());
+  EXPECT_EQ(server.logins.back().user, "ann");
+  EXPECT_EQ(server.logins.back().password, kTicket);
+  EXPECT_EQ(server.logins.back().zone, "LudoGame");
+  EXPECT_EQ(Notice(), nullptr);
+  EXPECT_TRUE(log.Has("back at the table " + std::string(kRoom)));
+
+  // The server's redraw: Ann's token 1 on her 5th square, Bob's token 2 on his 20th, his token 3 home.
+  Info();
+  State({-1, 5, -1, -1, -1, -1, 20, 56});
+  Turn("ann", 7);
+  rt.Step(2);
+  EXPECT_TRUE(At(Seat(2), 1, 5));
+  EXPECT_TRUE(At(Seat(2), 0, -1));
+  EXPECT_TRUE(At(Seat(0), 2, 20));
+  EXPECT_TRUE(At(Seat(0), 3, 56));
+  EXPECT_TRUE(Seat(0)->tokens[3]->home);
+  EXPECT_TRUE(Seat(2)->tokens[1]->isOpen);
+  // Her turn with the time it has left: her dice is ready, the ring runs out after 7 s.
+  EXPECT_TRUE(DiceReady(2));
+  rt.Advance(7.1);
+  EXPECT_FALSE(DiceReady(2));
+
+  // Play goes on: a 3 moves her only open token by itself from where the server put it.
+  Turn("ann", 25);
+  rt.Step();
+  ASSERT_TRUE(DiceReady(2));
+  GameObject::Find("Multiplayer/Seats/Seat2/Panel/Dice")->GetComponent<Button>()->Click();
+  EXPECT_EQ(server.commands.back(), "DiceNumber");
+  DataObject three;
+  three.PutText("username", "ann");
+  three.PutInt("DiceNum", 3);
+  server.Push("DiceNumber", three);
+  rt.Step();
+  rt.Advance(2.0);
+  EXPECT_TRUE(At(Seat(2), 1, 8));
+
+  DataObject winner;
+  winner.PutTextArray("winnerName", {"bob", "ann"});
+  winner.PutIntArray("winnerCount", {1, 2});
+  winner.PutIntArray("colorIndex", {0, 3});
+  server.Push("winner", winner);
+  rt.Step(2);
+  EXPECT_NE(GameObject::Find("Multiplayer/ResultPopup/Panel"), nullptr);
+  EXPECT_FALSE(RunningTable::current());
+  EXPECT_FALSE(std::filesystem::exists(folder + "/table-session"));
+}
+
+TEST_F(RejoinSceneTest, WithoutTheServerInTimeTheDeviceGivesUpAtTheEndOfTheGracePeriodAndGoesToTheLobby) {
+  testing::LogCapture log;
+  PlayingTable();
+  for (int i = 0; i < 30; ++i) server.connectOutcomes.push_back("connection refused");
+  server.Drop("unknown");
+  rt.Step();
+  Wait(7.0);
+  EXPECT_EQ(GameObject::Find("Multiplayer/Reconnecting/Text")->GetComponent<Text>()->text, "Reconnecting...");
+  // Attempts at once and about 0.5, 1.5, 3.5, 5.5 and 7.5 s later (each failure seen a frame after
+  // its attempt); none is due past the grace period.
+  EXPECT_EQ(server.connects, 1 + 5);
+  Wait(3.0);
+  EXPECT_GE(server.connects, 1 + 5);
+  EXPECT_LE(server.connects, 1 + 6);
+  EXPECT_EQ(GameObject::Find("Multiplayer/Reconnecting/Text")->GetComponent<Text>()->text,
+            "Could not get back to the table");
+  EXPECT_TRUE(log.Has("not back at the table: the grace period is over (connection refused)"));
+  EXPECT_FALSE(RunningTable::current());
+  EXPECT_FALSE(std::filesystem::exists(folder + "/table-session"));
+  rt.Advance(2.1);
+  EXPECT_NE(GameObject::Find("Lobby"), nullptr);
+}
+
+TEST_F(RejoinSceneTest, LossesThatAreNotOnesToComeBackFromStartNoAttempt) {
+  struct Case {
+    const char* reason;
+    bool running;  // the table had started
+    int attempts;
+  };
+  const Case cases[] = {
+      {"logged in from another connection", true, 0},  // the member plays on from another device
+      {"unknown", false, 0},                            // no running table (left, over, not started)
+      {"unknown", true, 1},
+  };
+  for (const Case& c : cases) {
+    PlayingTable();
+    if (!c.running) RunningTable::End();
+    const int before = server.connects;
+    server.connectOutcomes = {"connection refused"};
+    server.Drop(c.reason);
+    rt.Step(2);
+    EXPECT_EQ(server.connects - before, c.attempts) << c.reason;
+    EXPECT_EQ(Notice() != nullptr, c.attempts > 0) << c.reason;
+    GameObject::Destroy(GameObject::Find("Multiplayer"));
+    rt.Step();
+    SFS::ResetState();
+    server.connectOutcomes.clear();
+  }
+}
+
+TEST_F(RejoinSceneTest, ARefusedLoginEndsTheAttemptsAtOnce) {
+  testing::LogCapture log;
+  PlayingTable();
+  server.loginError = "the ticket has expired";
+  server.Drop("unknown");
+  rt.Step(3);
+  EXPECT_EQ(server.logins.size(), 2u);
+  EXPECT_TRUE(log.Has("not back at the table: the server refused the login: the ticket has expired"));
+  Wait(5);
+  EXPECT_EQ(server.logins.size(), 2u);
+}
+
+TEST_F(RejoinSceneTest, AfterARestartTheLobbyTakesTheMemberBackToItsSavedTableWithinTheGracePeriod) {
+  InstallOnlinePlay();
+  online::TableSession saved_table = Session();
+  saved_table.commit = "c0ffee";
+  saved_table.startedAt = 1798000000 + 900;
+  saved_table.aliveAt = 1798000000 + 995;  // 5 s before "now"
+
+  // Another member's table, and one seen too long ago, are not taken up and are removed.
+  for (const auto& [member, alive] : {std::pair<std::string, std::int64_t>{"bob", 995}, {"ann", 985}}) {
+    online::TableSession other = saved_table;
+    other.member = member;
+    other.aliveAt = 1798000000 + alive;
+    ASSERT_TRUE(online::SaveTableSession(folder, other, nullptr));
+    Lobby::OnOpened()();
+    rt.Step();
+    EXPECT_FALSE(RunningTable::current()) << member;
+    EXPECT_FALSE(std::filesystem::exists(folder + "/table-session")) << member;
+  }
+
+  UserData::tokenColor = TokenColor::RED;  // the restarted app remembers nothing of the table
+  UserData::totalPlayer = TotalPlayer::FOUR;
+  ASSERT_TRUE(online::SaveTableSession(folder, saved_table, nullptr));
+  server.joinAfterLogin = kRoom;
+  Lobby::OnOpened()();
+  rt.Step(4);
+  ASSERT_NE(GameObject::Find("Multiplayer"), nullptr);
+  ASSERT_FALSE(server.logins.empty());
+  EXPECT_EQ(server.logins.back().password, kTicket);
+  EXPECT_EQ(SFS::currentRoom()->name, kRoom);
+
+  Info();
+  State({10, -1, -1, 56, 3, -1, -1, -1});
+  Turn("bob", 12);
+  rt.Step(2);
+  // Her colour and the two-seat layout come from the saved table: Ann yellow (Seat2), Bob opposite.
+  EXPECT_TRUE(At(Seat(2), 0, 10));
+  EXPECT_TRUE(At(Seat(2), 3, 56));
+  EXPECT_TRUE(At(Seat(0), 0, 3));
+  EXPECT_FALSE(DiceReady(2));
+  EXPECT_TRUE(RunningTable::running());
+}
+
+}  // namespace
+}  // namespace ludo
