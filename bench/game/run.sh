@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The game server's load figures, each beside its ceiling from the same run (the bare Beast echo
 # server under the same clients): the closed loop at 400, 2,000 and 10,000 clients with the server
-# on one core; open load at 10,000 clients (2 requests a second each) on one core and with several
-# network threads on several cores; whole Ludo tables; memory per idle connection. Every line is
+# on one core; open load at 10,000 clients (2, then 8 requests a second each) on one core and with
+# several network threads on several cores; whole Ludo tables; memory per idle connection. Every line is
 # headed by the machine's load average. $1 is the folder of the built programs.
 #
 # Settings (environment):
@@ -49,8 +49,10 @@ for run in $(seq "$RUNS"); do
   for clients in 400 2000 10000; do
     load --clients "$clients" --seconds "$SECS" "${ONE[@]}" || status=1
   done
-  load --clients 10000 --rate 1 --seconds "$SECS" "${ONE[@]}" || status=1
-  load --clients 10000 --rate 1 --seconds "$SECS" --server-threads "$NET_THREADS" "${THREADED[@]}" || status=1
+  for rate in 1 4; do
+    load --clients 10000 --rate "$rate" --seconds "$SECS" "${ONE[@]}" || status=1
+    load --clients 10000 --rate "$rate" --seconds "$SECS" --server-threads "$NET_THREADS" "${THREADED[@]}" || status=1
+  done
   load --tables --clients 2000 --seconds 10 "${ONE[@]}" || status=1
   load --idle --clients 2000 "${ONE[@]}" || status=1
 done
