@@ -223,6 +223,47 @@ TEST_F(RejoinSceneTest, ADroppedConnectionComesBackWithTheTicketAndTheTableIsRed
   EXPECT_FALSE(std::filesystem::exists(folder + "/table-session"));
 }
 
+// The server's board wins over what this device is still showing: a token entering the board and a
+// walk under way end where "TableState" puts them, not where their animation was going.
+TEST_F(RejoinSceneTest, TheRedrawStopsWalksAndEntriesStillShowing) {
+  PlayingTable();
+  Turn("ann", 25);
+  rt.Step();
+  GameObject::Find("Multiplayer/Seats/Seat2/Panel/Dice")->GetComponent<Button>()->Click();
+  DataObject six;
+  six.PutText("username", "ann");
+  six.PutInt("DiceNum", 6);
+  server.Push("DiceNumber", six);
+  rt.Advance(1.2);
+  Seat(2)->tokens[0]->tokenButton->Click();  // enters the board: its move to the entry square shows 0.4 s
+  rt.Step();
+  ASSERT_EQ(Seat(2)->tokens[0]->step(), 0);
+
+  State({3, -1, -1, -1, -1, -1, -1, -1});
+  rt.Step();
+  EXPECT_TRUE(At(Seat(2), 0, 3));
+  rt.Advance(1.0);
+  EXPECT_TRUE(At(Seat(2), 0, 3));  // the entry's late hang did not move it back
+
+  // A walk of four squares under way, then the server's board: it stops there, and its end sends nothing.
+  Turn("ann", 25);
+  rt.Step();
+  GameObject::Find("Multiplayer/Seats/Seat2/Panel/Dice")->GetComponent<Button>()->Click();
+  DataObject four;
+  four.PutText("username", "ann");
+  four.PutInt("DiceNum", 4);
+  server.Push("DiceNumber", four);
+  rt.Advance(1.1);
+  ASSERT_TRUE(Seat(2)->IsWalking());
+  const std::size_t sent = server.variables.size();
+  State({9, -1, -1, -1, -1, -1, -1, -1});
+  rt.Step();
+  EXPECT_FALSE(Seat(2)->IsWalking());
+  rt.Advance(2.0);
+  EXPECT_TRUE(At(Seat(2), 0, 9));
+  EXPECT_EQ(server.variables.size(), sent);
+}
+
 TEST_F(RejoinSceneTest, WithoutTheServerInTimeTheDeviceGivesUpAtTheEndOfTheGracePeriodAndGoesToTheLobby) {
   testing::LogCapture log;
   PlayingTable();
