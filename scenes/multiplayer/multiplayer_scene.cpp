@@ -5,6 +5,7 @@
 #include "client/online/networked_pieces.h"
 #include "client/online/online_play.h"
 #include "client/online/player_profile_multiplayer.h"
+#include "client/online/seat_presence.h"
 #include "client/online/sfs_event_handler.h"
 #include "client/online/sfs_game.h"
 #include "client/online/table_rejoin.h"
@@ -53,6 +54,20 @@ void BuildRejoin(GameObject* root) {
   panel->SetActive(false);
 }
 
+// On each seat's panel, "Away" while its member's connection is down.
+void BuildPresence(MainTable& table) {
+  GameObject* holder = GameObject::Create("SeatPresence", table.root);
+  auto* presence = holder->AddComponent<SeatPresence>();
+  for (Player* seat : table.seats) {
+    GameObject* panel = seat->gameObject().FindChild("Panel");
+    if (!panel) continue;
+    Text* away = MakeLabel(panel, "Away", "Away", {0.5f, 0.14f}, {200, 34}, 24, Color::Rgb(255, 215, 0));
+    away->bold = true;
+    away->gameObject().SetActive(false);
+    presence->marks.push_back({seat, &away->gameObject()});
+  }
+}
+
 }  // namespace
 
 GameObject* BuildMultiplayerScene() {
@@ -82,6 +97,7 @@ GameObject* BuildMultiplayerScene() {
   }
   BuildWaitPanel(table.root);
   BuildRejoin(table.root);
+  BuildPresence(table);
 
   // Last: its activation joins the dealt room, so everything that hears the table is listening.
   GameObject* protocol = GameObject::Create("SFSGame", table.root);

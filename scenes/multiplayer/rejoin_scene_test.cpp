@@ -264,6 +264,33 @@ TEST_F(RejoinSceneTest, TheRedrawStopsWalksAndEntriesStillShowing) {
   EXPECT_EQ(server.variables.size(), sent);
 }
 
+// The member who stays sees the other's seat marked while that member is out of the room.
+TEST_F(RejoinSceneTest, ASeatWhoseMemberIsOutOfTheRoomIsMarkedAwayUntilItComesBack) {
+  PlayingTable();
+  const auto room = [](std::vector<std::string> names) {
+    RealtimeRoom r;
+    r.id = 3;
+    r.name = kRoom;
+    for (std::size_t i = 0; i < names.size(); ++i) r.members.push_back({static_cast<int>(i + 1), names[i], false});
+    return SFS::Room(r);
+  };
+  const auto away = [](int s) {
+    return GameObject::Find("Multiplayer/Seats/Seat" + std::to_string(s) + "/Panel/Away") != nullptr;
+  };
+  SFS::RoomPlayersUpdated.Invoke(room({"ann", "bob"}));
+  EXPECT_FALSE(away(0));
+  SFS::RoomPlayersUpdated.Invoke(room({"ann"}));  // bob's connection dropped
+  EXPECT_TRUE(away(0));
+  EXPECT_FALSE(away(2));  // never the own seat
+  EXPECT_FALSE(away(1));  // nobody sits there
+  RealtimeRoom other = *room({"ann"});
+  other.name = "The Lobby";
+  SFS::RoomPlayersUpdated.Invoke(SFS::Room(other));  // another room says nothing of this table
+  EXPECT_TRUE(away(0));
+  SFS::RoomPlayersUpdated.Invoke(room({"ann", "bob"}));
+  EXPECT_FALSE(away(0));
+}
+
 TEST_F(RejoinSceneTest, WithoutTheServerInTimeTheDeviceGivesUpAtTheEndOfTheGracePeriodAndGoesToTheLobby) {
   testing::LogCapture log;
   PlayingTable();
