@@ -43,11 +43,11 @@ void BuildWaitPanel(GameObject* root) {
   panel->SetActive(false);  // shown by the server's "WaitCounter"
 }
 
-// A small notice at the top of the board while the device is away from its table.
+// A small notice below the board (a strip no seat panel uses) while the device is away from its table.
 void BuildRejoin(GameObject* root) {
   GameObject* holder = GameObject::Create("TableRejoin", root);
   auto* rejoin = holder->AddComponent<TableRejoin>();
-  GameObject* panel = MakePanel(root, "Reconnecting", {0.5f, 0.16f}, {520, 70});
+  GameObject* panel = MakePanel(root, "Reconnecting", {0.5f, 0.945f}, {520, 70});
   rejoin->noticeText = MakeLabel(panel, "Text", TableRejoin::kReconnecting, {0.5f, 0.5f}, {500, 60}, 30,
                                  Color::Rgb(40, 40, 60));
   rejoin->notice = panel;
