@@ -291,6 +291,43 @@ TEST_F(RejoinSceneTest, ASeatWhoseMemberIsOutOfTheRoomIsMarkedAwayUntilItComesBa
   EXPECT_FALSE(away(0));
 }
 
+// The ways out stay open without a connection: the table's exit while the device is trying to come
+// back, and the popup's menu button when the connection dropped after the table ended.
+TEST_F(RejoinSceneTest, LeavingWhileAwayOrAfterTheEndWithoutAConnectionReachesTheLobby) {
+  InstallOnlinePlay();  // the popup's way out
+  PlayingTable();
+  for (int i = 0; i < 30; ++i) server.connectOutcomes.push_back("connection refused");
+  server.Drop("unknown");
+  rt.Step(2);
+  ASSERT_NE(Notice(), nullptr);
+  GameObject::Find("Multiplayer/TopBar/ExitButton")->GetComponent<Button>()->Click();
+  GameObject::Find("Multiplayer/LeaveConfirm/Panel/LeaveButton")->GetComponent<Button>()->Click();
+  rt.Step(2);
+  EXPECT_NE(GameObject::Find("Lobby"), nullptr);
+  EXPECT_FALSE(RunningTable::current());
+  const int tries = server.connects;
+  Wait(5);
+  EXPECT_EQ(server.connects, tries);  // no more attempts from the lobby
+
+  GameObject::Destroy(GameObject::Find("Lobby"));
+  rt.Step();
+  SFS::ResetState();
+  server.connectOutcomes.clear();
+  PlayingTable();
+  DataObject winner;
+  winner.PutTextArray("winnerName", {"bob", "ann"});
+  winner.PutIntArray("winnerCount", {1, 2});
+  winner.PutIntArray("colorIndex", {0, 3});
+  server.Push("winner", winner);
+  rt.Step(2);
+  server.Drop("unknown");
+  rt.Step(2);
+  EXPECT_EQ(Notice(), nullptr);  // the table is over: nothing to come back to
+  GameObject::Find("Multiplayer/ResultPopup/Panel/MenuButton")->GetComponent<Button>()->Click();
+  rt.Step(2);
+  EXPECT_NE(GameObject::Find("Lobby"), nullptr);
+}
+
 TEST_F(RejoinSceneTest, WithoutTheServerInTimeTheDeviceGivesUpAtTheEndOfTheGracePeriodAndGoesToTheLobby) {
   testing::LogCapture log;
   PlayingTable();
