@@ -15,15 +15,7 @@ SECONDS_EACH="${2:-60}"
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 SECRET="SOAKSECRET0123456789ABCDEFGH"
 
-work="$(mktemp -d /tmp/ludo-account-soak.XXXXXX)"
-server_pid=""
-pg_dir=""
-cleanup() {
-  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null && wait "$server_pid" 2>/dev/null || true
-  [ -n "$pg_dir" ] && "$ROOT/tools/pg-cluster.sh" stop "$pg_dir" >/dev/null 2>&1 || true
-  rm -rf "$work" "$pg_dir"
-}
-trap cleanup EXIT
+. "$ROOT/bench/account/scratch.sh" soak
 printf '%s' "$SECRET" >"$work/secret"
 status=0
 
@@ -43,16 +35,12 @@ CONF
   root="$(awk -F' = ' '$1 == "root_id" {print $2}' "$work/$name.creds")"
   member="$(awk -F' = ' '$1 == "member_id" {print $2}' "$work/$name.creds")"
   awk -F' = ' '$1 == "member_password" {print $2}' "$work/$name.creds" >"$work/$name.pw"
-  rm -f "$work/port"
-  "$BIN/ludo-account-server" --config "$conf" --port-file "$work/port" 2>>"$work/$name.server.log" &
-  server_pid=$!
-  for _ in $(seq 1 500); do [ -s "$work/port" ] && break; sleep 0.02; done
+  start_account_server "$conf" "$work/$name.server.log"
   echo "== $name"
-  "$BIN/account_soak" --port "$(cat "$work/port")" --secret-file "$work/secret" --sponsor "$root" --member "$member" \
+  "$BIN/account_soak" --port "$server_port" --secret-file "$work/secret" --sponsor "$root" --member "$member" \
     --password-file "$work/$name.pw" --pid "$server_pid" --seconds "$SECONDS_EACH" \
     --acked-members "$work/$name.members" --acked-tickets "$work/$name.tickets"
-  kill "$server_pid"; wait "$server_pid" 2>/dev/null || true
-  server_pid=""
+  stop_account_server
   "$BIN/ludo-account-admin" --config "$conf" list members | cut -f2 | sort >"$work/$name.members.stored"
   "$BIN/ludo-account-admin" --config "$conf" list tickets | cut -f1 | sort >"$work/$name.tickets.stored"
   local lost_members lost_tickets
@@ -63,6 +51,6 @@ CONF
 }
 
 soak_store sqlite "sqlite:$work/soak.sqlite3"
-pg_dir="$(mktemp -d /tmp/ludo-account-soak-pg.XXXXXX)"
-soak_store postgresql "$("$ROOT/tools/pg-cluster.sh" start "$pg_dir")"
+start_pg_cluster
+soak_store postgresql "$pg_url"
 exit $status

@@ -87,10 +87,11 @@ GameObject* BuildMultiplayerScene() {
     auto* link = result->AddComponent<OnlineResultLink>();
     link->screen = result->GetComponent<OnWinner>();
     if (GameObject* panel = table.root->FindChild("ResultPopup/Panel")) {
-      // Right above the menu button (which spans 22 to 112 units from the panel's bottom edge);
-      // shown once the table's dice have been checked, and the panel grows to make room for it.
-      link->fairDice = MakeLabel(panel, "FairDice", "", {0.5f, 1}, {580, 30}, 20, Color::Rgb(40, 40, 60));
-      link->fairDice->transform().localPosition = {0, -137, 0};
+      // Right above the menu button (which spans 22 to 112 units from the panel's bottom edge), two
+      // lines tall so a long reason wraps inside it; shown once the table's dice have been checked,
+      // and the panel grows to make room for it.
+      link->fairDice = MakeLabel(panel, "FairDice", "", {0.5f, 1}, {580, 50}, 20, Color::Rgb(40, 40, 60));
+      link->fairDice->transform().localPosition = {0, -147, 0};
       link->fairDice->gameObject().SetActive(false);
       if (auto* look = result->GetComponent<ResultLook>()) look->footer = &link->fairDice->transform();
     }

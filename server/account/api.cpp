@@ -121,44 +121,44 @@ const std::vector<Api::Route>& Routes() {
       {"/api/AccountAPI/Game_Begin", verb::post, {"username"}, {}, {}, true, Names::kQuery, "username", &A::GameBegin},
       {"/api/AccountAPI/Game_Result", verb::post, {"username", "status", "Gamestatus", "tableno"}, {}, {}, true,
        Names::kQuery, "username", &A::GameResult},
-      {"/api/Dashboard/Details", verb::get, {"userid"}, {}, {}, true, Names::kQuery, "userid", &A::Dashboard},
-      {"/api/User/UserDetails", verb::get, {"userid"}, {}, {}, true, Names::kQuery, "userid", &A::Profile},
+      {"/api/Dashboard/Details", verb::get, {"userid"}, {}, {}, true, Names::kQuery, "userid", &A::Dashboard, Lane::kInPlace},
+      {"/api/User/UserDetails", verb::get, {"userid"}, {}, {}, true, Names::kQuery, "userid", &A::Profile, Lane::kInPlace},
       {"/api/User/UpdateUserDetails", verb::post, {"userid"}, {},
        {"email", "aadharno", "mobile", "name", "dob", "panno", "address", "cityname", "districtname", "statename",
         "pincode", "profileImg"},
        true, Names::kQuery, "userid", &A::UpdateProfile},
-      {"/api/User/bank_details", verb::get, {"userid"}, {}, {}, true, Names::kQuery, "userid", &A::Bank},
+      {"/api/User/bank_details", verb::get, {"userid"}, {}, {}, true, Names::kQuery, "userid", &A::Bank, Lane::kInPlace},
       {"/api/User/UpdateBankDetails", verb::post, {"userid"}, {},
        {"AccountNumber", "HolderName", "IFSC", "BankName", "BranchName"}, true, Names::kQuery, "userid", &A::UpdateBank},
       // Named by login id or by internal id (the bank screen sends the latter); checked in the handler.
       {"/api/AccountAPI/Update_Password", verb::post, {"userid", "oldpassword", "password"}, {}, {}, true,
        Names::kNobody, "", &A::UpdatePassword, Lane::kHash, nullptr, true},
-      {"/api/BankTransferDetails/getwalletbalance", verb::get, {"userid"}, {}, {}, true, Names::kQuery, "userid", &A::Wallet},
+      {"/api/BankTransferDetails/getwalletbalance", verb::get, {"userid"}, {}, {}, true, Names::kQuery, "userid", &A::Wallet, Lane::kInPlace},
       {"/api/BankTransferDetails/Withdral_click", verb::post, {}, {}, {"userid", "requestAmt"}, true, Names::kForm,
        "userid", &A::Withdraw},
       {kDocuments[0].path, verb::post, {}, {}, {"userid", "image"}, true, Names::kForm, "userid", &A::Upload},
       {kDocuments[1].path, verb::post, {}, {}, {"userid", "image"}, true, Names::kForm, "userid", &A::Upload},
       {kDocuments[2].path, verb::post, {}, {}, {"userid", "image"}, true, Names::kForm, "userid", &A::Upload},
       {kDocuments[3].path, verb::post, {}, {}, {"userid", "image"}, true, Names::kForm, "userid", &A::Upload},
-      {"/api/Activation/activateEpinList", verb::get, {"userid"}, {}, {}, true, Names::kQuery, "userid", &A::EpinList},
+      {"/api/Activation/activateEpinList", verb::get, {"userid"}, {}, {}, true, Names::kQuery, "userid", &A::EpinList, Lane::kInPlace},
       {"/api/Activation/Activation_History", verb::get, {"userid"}, {}, {}, true, Names::kQuery, "userid",
-       &A::ActivationHistory},
+       &A::ActivationHistory, Lane::kInPlace},
       {"/api/Funds/DisplayFundsTransferByAdmin", verb::get, {"userid"}, {}, {}, true, Names::kQuery, "userid",
-       &A::FundTransfers},
+       &A::FundTransfers, Lane::kInPlace},
       {"/api/BankTransferDetails/WithdrawlHistoryList", verb::get, {"userid"}, {}, {}, true, Names::kQuery, "userid",
-       &A::WithdrawalHistory},
+       &A::WithdrawalHistory, Lane::kInPlace},
       {"/api/MyTeam/BindDirectMembers", verb::get, {"userid"}, {"record"}, {}, true, Names::kQuery, "userid",
-       &A::DirectMembers},
+       &A::DirectMembers, Lane::kInPlace},
       {"/api/MyTeam/GetLeft", verb::get, {"userid"}, {"searchTerm", "pageIndex"}, {}, true, Names::kQuery, "userid",
        &A::Downline},
-      {"/api/MyTeam/GameDetails", verb::get, {"userid"}, {"record"}, {}, true, Names::kQuery, "userid", &A::Games},
+      {"/api/MyTeam/GameDetails", verb::get, {"userid"}, {"record"}, {}, true, Names::kQuery, "userid", &A::Games, Lane::kInPlace},
       {"/api/MyTeam/LevelCountList", verb::get, {"userid"}, {}, {}, true, Names::kQuery, "userid", &A::LevelCounts},
       {"/api/MyTeam/LevelIncome", verb::get, {"userid"}, {}, {}, true, Names::kQuery, "userid", &A::LevelIncome},
-      {"/api/Funds/BindEwelate", verb::get, {"userid"}, {}, {}, true, Names::kQuery, "userid", &A::EwalletBalance},
+      {"/api/Funds/BindEwelate", verb::get, {"userid"}, {}, {}, true, Names::kQuery, "userid", &A::EwalletBalance, Lane::kInPlace},
       // Names no member: the session's member orders the pins.
       {"/api/Funds/CalculateAmountByPin", verb::post, {}, {}, {"noofpin", "planid"}, true, Names::kNobody, "",
        &A::GeneratePins},
-      {"/api/HelpDesk/helpDesk", verb::get, {"userid"}, {}, {}, true, Names::kQuery, "userid", &A::HelpDesk},
+      {"/api/HelpDesk/helpDesk", verb::get, {"userid"}, {}, {}, true, Names::kQuery, "userid", &A::HelpDesk, Lane::kInPlace},
       {"/api/HelpDesk/HelpDeskPost", verb::post, {}, {}, {"query", "file_name", "uid"}, true, Names::kForm, "uid",
        &A::HelpDeskPost},
   };
@@ -200,8 +200,10 @@ HttpResponse Api::Busy() {
 
 void Api::LogRequest(const HttpRequest& req, const std::string& peer, const HttpResponse& res,
                      std::chrono::steady_clock::time_point start) {
-  auto micros = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
   auto level = res.result_int() >= 500 ? spdlog::level::warn : spdlog::level::debug;
+  // The line's pieces cost allocations: build them only when the line is written.
+  if (!spdlog::should_log(level)) return;
+  auto micros = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count();
   spdlog::log(level, "{} {} {} -> {} in {} us", peer, std::string(req.method_string()),
               ludo::server::RedactQuery(SV(req.target())), res.result_int(), micros);
 }
@@ -209,6 +211,8 @@ void Api::LogRequest(const HttpRequest& req, const std::string& peer, const Http
 HttpResponse Api::Handle(const HttpRequest& req, const std::string& peer) {
   auto start = std::chrono::steady_clock::now();
   Admission a = Admit(std::make_shared<const HttpRequest>(req), peer);
+  std::optional<InPlaceReads> in_place;
+  if (!a.answer && a.lane == Lane::kInPlace) in_place.emplace();
   HttpResponse res = a.answer ? std::move(*a.answer) : a.work();
   LogRequest(req, peer, res, start);
   return res;
@@ -318,6 +322,10 @@ Admission Api::Admit(std::shared_ptr<const HttpRequest> request, const std::stri
   Admission a;
   a.lane = route->lane;
   a.delay = call->delay;
+  if (a.lane == Lane::kInPlace && (!config_.server.io_thread_reads || !league_.store().ReadsInPlace() ||
+                                   a.delay.count() > 0)) {
+    a.lane = Lane::kStore;
+  }
   a.work = [this, call] { return Run(*call); };
   return a;
 }

@@ -9,7 +9,8 @@
 // Admit() does the cheap part of that gate on the I/O thread (no store call, no hashing): the secret,
 // the path, the keys, and the in-memory limits (login back-off, registrations per address). What is
 // left, the token check and the handler, comes back as work for a lane: password hashing on the
-// small hash lane, everything else on the store lane; the caller runs it on that lane's workers.
+// small hash lane, a member's short reads in place (on the I/O thread, when the store allows it),
+// everything else on the store lane; the caller runs it there.
 //
 // The browser pages (web/web_pages.h) need no secret: they are admitted before that gate, their
 // work on the hash lane when they post a form (a registration hashes), on the store lane otherwise.
@@ -24,6 +25,7 @@
 #include "server/account/http/http_server.h"
 #include "server/account/league.h"
 #include "server/account/reports.h"
+#include "server/account/store/store.h"
 #include "server/account/guard/login_guard.h"
 #include "server/account/guard/rate_limiter.h"
 #include "server/account/web/web_pages.h"
@@ -32,8 +34,11 @@ namespace ludo::account {
 
 // Which threads run a request's work.
 enum class Lane {
-  kHash,   // password hashing (login, registration, password change): few threads, much memory each
-  kStore,  // store calls
+  kHash,     // password hashing (login, registration, password change): few threads, much memory each
+  kStore,    // store calls
+  kInPlace,  // a member's short read (index lookups of one member's rows): run on the I/O thread
+             // itself inside an InPlaceReads scope; chosen only when the store reads in place and the
+             // setting io_thread_reads is on, else such a route gets kStore
 };
 
 // What the I/O thread decided about a request: an answer now, or work to run on `lane` no earlier
@@ -51,7 +56,8 @@ class Api {
 
   // Never blocks: no store call, no hashing. `peer` is the connection's address.
   Admission Admit(std::shared_ptr<const HttpRequest> req, const std::string& peer);
-  // Admit() and then, on the calling thread, the work (for tools and tests).
+  // Admit() and then, on the calling thread, the work (for tools and tests); in-place work runs inside
+  // an InPlaceReads scope, as on an I/O thread.
   HttpResponse Handle(const HttpRequest& req, const std::string& peer);
   // The answer to a request refused because its lane's queue is full.
   static HttpResponse Busy();

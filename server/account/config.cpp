@@ -118,6 +118,12 @@ std::optional<AccountConfig> LoadAccountConfig(const Settings& s, std::string* e
   c.server.max_connections = integer("max_connections", c.server.max_connections, 1, 1000000);
   c.server.store_pool_size = static_cast<int>(
       integer("store_pool_size", c.server.store_workers + c.server.hash_workers, 1, 512));
+  std::string io_reads = s.GetOr("io_thread_reads", "on");
+  if (io_reads != "on" && io_reads != "off") {
+    if (error) *error = "setting io_thread_reads must be on or off";
+    return std::nullopt;
+  }
+  c.server.io_thread_reads = io_reads == "on";
   c.server.sqlite_synchronous = s.GetOr("sqlite_synchronous", c.server.sqlite_synchronous);
   if (c.server.sqlite_synchronous != "FULL" && c.server.sqlite_synchronous != "NORMAL") {
     if (error) *error = "setting sqlite_synchronous must be FULL or NORMAL";

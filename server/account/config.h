@@ -80,6 +80,10 @@ struct ServerConfig {
   int hash_queue = 64;                         // hashing requests waiting; past this: 503
   int store_workers = 8;                       // threads that run store calls
   int store_queue = 512;                       // store requests waiting; past this: 503
+  // A member's short reads (the dashboard and the member's own lists) run on the I/O thread that read
+  // the request, on a store connection of that thread's own, when the store allows it (SQLite); else,
+  // and always with PostgreSQL, they go to the store workers like everything else.
+  bool io_thread_reads = true;
   std::int64_t max_connections = 1000;         // open connections; one more is answered 503
   std::string sqlite_synchronous = "FULL";
 };

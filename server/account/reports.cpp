@@ -1,6 +1,7 @@
 #include "server/account/reports.h"
 
 #include <algorithm>
+#include <string>
 
 #include "server/account/money.h"
 
@@ -11,12 +12,28 @@ struct Sums {
   std::int64_t level_income = 0, withdrawn = 0, net = 0;
 };
 
-Sums LedgerSums(Tx& tx, std::int64_t member_id) {
-  auto r = tx.Exec("SELECT COALESCE(SUM(CASE WHEN kind = 'level_income' THEN amount ELSE 0 END), 0), "
-                   "COALESCE(SUM(CASE WHEN kind IN ('withdrawal', 'withdrawal_refund') THEN amount ELSE 0 END), 0), "
-                   "COALESCE(SUM(amount), 0) FROM ledger WHERE member_id = $1", {member_id}).rows.at(0);
-  return {r.Int(0), -r.Int(1), r.Int(2)};
-}
+// The three ledger sums of one member ($1): level income, withdrawals (net of refunds, as a negative
+// amount) and the balance.
+const std::string kLedgerSums =
+    "SELECT COALESCE(SUM(CASE WHEN kind = 'level_income' THEN amount ELSE 0 END), 0), "
+    "COALESCE(SUM(CASE WHEN kind IN ('withdrawal', 'withdrawal_refund') THEN amount ELSE 0 END), 0), "
+    "COALESCE(SUM(amount), 0) FROM ledger WHERE member_id = $1";
+
+// The dashboard in one statement: the member's row, the ledger sums (one pass over the member's
+// ledger rows, no temporary table) and the two team counts.
+const std::string kDashboard =
+    "SELECT m.login_id, m.username, m.email, m.mobile, m.joined_at, m.plan_name, m.package_amount, "
+    "m.activated_at, m.active, "
+    "COALESCE(SUM(CASE WHEN l.kind = 'level_income' THEN l.amount ELSE 0 END), 0), "
+    "COALESCE(SUM(CASE WHEN l.kind IN ('withdrawal', 'withdrawal_refund') THEN l.amount ELSE 0 END), 0), "
+    "COALESCE(SUM(l.amount), 0), "
+    "(SELECT COUNT(*) FROM upline WHERE ancestor_id = $1), "
+    "(SELECT COUNT(*) FROM members WHERE sponsor_id = $1) "
+    "FROM members m LEFT JOIN ledger l ON l.member_id = m.id WHERE m.id = $1 GROUP BY m.id";
+
+Sums SumsAt(const Row& r, std::size_t first) { return {r.Int(first), -r.Int(first + 1), r.Int(first + 2)}; }
+
+Sums LedgerSums(Tx& tx, std::int64_t member_id) { return SumsAt(tx.Exec(kLedgerSums, {member_id}).rows.at(0), 0); }
 
 std::int64_t Offset(std::int64_t page, std::int64_t size) { return (page < 1 ? 0 : page - 1) * size; }
 
@@ -33,11 +50,10 @@ std::vector<Row> Newest(Tx& tx, const char* sql, std::initializer_list<Value> pa
 Json Reports::Dashboard(std::int64_t id) {
   Json income;
   store_.Run(TxKind::kRead, [&](Tx& tx) {
-    auto m = tx.Exec("SELECT login_id, username, email, mobile, joined_at, plan_name, package_amount, activated_at, active "
-                     "FROM members WHERE id = $1", {id}).rows.at(0);
-    Sums s = LedgerSums(tx, id);
-    std::int64_t team = tx.Exec("SELECT COUNT(*) FROM upline WHERE ancestor_id = $1", {id}).rows.at(0).Int(0);
-    std::int64_t direct = tx.Exec("SELECT COUNT(*) FROM members WHERE sponsor_id = $1", {id}).rows.at(0).Int(0);
+    auto m = tx.Exec(kDashboard, {id}).rows.at(0);
+    Sums s = SumsAt(m, 9);
+    std::int64_t team = m.Int(12);
+    std::int64_t direct = m.Int(13);
     const std::string& prefix = league_.config().league.referral_url_prefix;
     income = Json{{"LevelIncome", FormatMoney(s.level_income)},
                   {"WithdrawIncome", FormatMoney(s.withdrawn)},
@@ -56,7 +72,7 @@ Json Reports::Dashboard(std::int64_t id) {
                   {"DateofActivate", m.Text(7)},
                   {"IDType", m.Int(8) ? "Paid" : "Free"}};
   });
-  return Json{{"income", income}};
+  return Json{{"income", std::move(income)}};
 }
 
 Json Reports::Profile(std::int64_t id) {

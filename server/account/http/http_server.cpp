@@ -24,6 +24,13 @@ namespace beast = boost::beast;
 namespace net = boost::asio;
 using tcp = net::ip::tcp;
 
+// Each event loop is run by one thread only, so a connection needs no strand: its handlers already run
+// one at a time. The executor type is named (not type-erased) so that no call goes through
+// `any_io_executor`'s indirections.
+using LoopExecutor = net::io_context::executor_type;
+using LoopSocket = net::basic_stream_socket<tcp, LoopExecutor>;
+using LoopStream = beast::basic_stream<tcp, LoopExecutor, beast::unlimited_rate_policy>;
+
 std::string_view SV(beast::string_view s) { return {s.data(), s.size()}; }
 
 HttpResponse PlainAnswer(http::status status, const std::string& text) {
@@ -47,7 +54,7 @@ bool AcceptableTransferEncoding(std::string_view value) {
 
 class Session : public std::enable_shared_from_this<Session> {
  public:
-  Session(tcp::socket socket, const HttpLimits& limits, const HttpHandler& handler,
+  Session(LoopSocket socket, const HttpLimits& limits, const HttpHandler& handler,
           std::shared_ptr<ConnectionCount> count)
       : stream_(std::move(socket)), limits_(limits), handler_(handler), count_(std::move(count)) {
     beast::error_code ec;
@@ -88,6 +95,8 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   void ReadBody() {
+    // A request without a body (most GETs) is complete with its header: no second read operation.
+    if (parser_->is_done()) return OnRead({});
     http::async_read(stream_, buffer_, *parser_,
                      [self = shared_from_this()](beast::error_code ec, std::size_t) { self->OnRead(ec); });
   }
@@ -110,7 +119,9 @@ class Session : public std::enable_shared_from_this<Session> {
 
     auto req = std::make_shared<const HttpRequest>(parser_->release());
     bool keep_alive = req->keep_alive();
-    // The answer may come from another thread: it is sent from this session's strand.
+    // The answer may come from another thread: it is sent from this session's loop. Posted even when
+    // given on that loop's thread, so the answers to the requests of one pass of the loop leave
+    // together after it, and the client is woken once for several of them rather than once each.
     HttpReply reply = [self = shared_from_this(), keep_alive](HttpResponse res) {
       net::post(self->stream_.get_executor(), [self, keep_alive, res = std::move(res)]() mutable {
         self->Send(std::move(res), keep_alive, false);
@@ -160,7 +171,7 @@ class Session : public std::enable_shared_from_this<Session> {
     stream_.socket().close(ec);
   }
 
-  beast::tcp_stream stream_;
+  LoopStream stream_;
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::string_body>> parser_;
   std::shared_ptr<HttpResponse> response_;
@@ -174,9 +185,9 @@ class Session : public std::enable_shared_from_this<Session> {
 };
 
 // Answers a connection over the cap with 503 and closes it, without a session.
-void RefuseConnection(tcp::socket socket) {
+void RefuseConnection(LoopSocket socket) {
   struct Refusal {
-    tcp::socket socket;
+    LoopSocket socket;
     std::string text;
   };
   const std::string body = "The server has too many connections";
@@ -201,13 +212,14 @@ struct HttpServer::Impl {
   // The first event loop: the listener's, and one of those that carry connections. Run() adds one
   // loop per further I/O thread; each accepted connection goes to the next loop in turn and stays
   // there, so a connection's work never crosses threads and the loops share no queue.
-  net::io_context ioc;
+  net::io_context ioc{1};
   std::vector<std::unique_ptr<net::io_context>> loops;
   std::vector<net::executor_work_guard<net::io_context::executor_type>> keep_running;
   std::size_t next_loop = 0;  // touched by the listener's handlers only
-  tcp::acceptor acceptor{net::make_strand(ioc)};
+  net::basic_socket_acceptor<tcp, LoopExecutor> acceptor{ioc.get_executor()};
   std::shared_ptr<ConnectionCount> count = std::make_shared<ConnectionCount>();
-  net::steady_timer backoff{acceptor.get_executor()};
+  net::basic_waitable_timer<std::chrono::steady_clock, net::wait_traits<std::chrono::steady_clock>, LoopExecutor>
+      backoff{ioc.get_executor()};
   int backoff_ms = 0;             // 0: accepting normally; else the wait before the next try
   std::uint64_t failed_accepts = 0;  // in the current episode
   // When the last episode ended: a failure soon after continues it (descriptors freed by closing
@@ -220,7 +232,7 @@ struct HttpServer::Impl {
   }
 
   void Accept() {
-    acceptor.async_accept(net::make_strand(NextLoop()), [this](beast::error_code ec, tcp::socket socket) {
+    acceptor.async_accept(NextLoop(), [this](beast::error_code ec, LoopSocket socket) {
       if (ec == net::error::operation_aborted || !acceptor.is_open()) return;
       if (ec) return AcceptFailed(ec);
       if (backoff_ms) {

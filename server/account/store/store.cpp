@@ -7,6 +7,8 @@
 
 namespace ludo::account {
 
+thread_local int InPlaceReads::depth_ = 0;
+
 std::int64_t Row::Int(std::size_t i) const {
   const auto& cell = cells.at(i);
   if (!cell) return 0;

@@ -86,6 +86,30 @@ class Store {
   // exception goes on to the caller). A kConflict from the database runs `fn` again, a bounded number
   // of times, so `fn` must have no effects outside the transaction.
   virtual void Run(TxKind kind, const std::function<void(Tx&)>& fn) = 0;
+
+  // Whether read transactions may run on a thread that must never wait for another thread or for the
+  // network (an I/O thread inside an InPlaceReads scope): true when such a read takes no lock another
+  // thread holds and makes no round trip. SQLite in WAL mode: readers never wait for the writer, and
+  // each such thread reads through a connection of its own. PostgreSQL: no (every query is a round trip).
+  virtual bool ReadsInPlace() const { return false; }
+};
+
+// While one lives on a thread, that thread is one that must not wait for other threads: a store whose
+// ReadsInPlace() is true runs the thread's read transactions on a connection only this thread uses
+// (opened at its first read, kept until the thread or the store ends), never on the shared pool, and
+// refuses its write transactions (StoreError kOther: writes wait for the one writer, so they belong on
+// worker threads). Scopes nest. A store whose ReadsInPlace() is false ignores them.
+class InPlaceReads {
+ public:
+  InPlaceReads() { ++depth_; }
+  ~InPlaceReads() { --depth_; }
+  InPlaceReads(const InPlaceReads&) = delete;
+  InPlaceReads& operator=(const InPlaceReads&) = delete;
+
+  static bool Active() { return depth_ > 0; }
+
+ private:
+  static thread_local int depth_;
 };
 
 struct StoreOptions {

@@ -15,7 +15,9 @@ TEST(LoadAccountConfig, DefaultsAndOverrides) {
   EXPECT_EQ(c->league.plans.size(), 3u);
   EXPECT_EQ(c->league.level_rates_bp.size(), 10u);
   EXPECT_EQ(c->league.withdraw_min, 20000);
+  EXPECT_TRUE(c->server.io_thread_reads);
   s.Set("listen", "0.0.0.0:9000");
+  s.Set("io_thread_reads", "off");
   s.Set("plans", "7:Solo:100:pool-a");
   s.Set("level_rates_bp", "100,50");
   s.Set("withdraw_min", "50");
@@ -28,6 +30,7 @@ TEST(LoadAccountConfig, DefaultsAndOverrides) {
   EXPECT_EQ(c->league.FindPlan(7)->pool, "pool-a");
   EXPECT_EQ(c->league.level_rates_bp.size(), 2u);
   EXPECT_EQ(c->league.withdraw_min, 5000);
+  EXPECT_FALSE(c->server.io_thread_reads);
 }
 
 TEST(LoadAccountConfig, RefusesMalformedValues) {
@@ -35,7 +38,7 @@ TEST(LoadAccountConfig, RefusesMalformedValues) {
            {"listen", "nohost"}, {"plans", "1:x"}, {"level_rates_bp", "1,2,3,4,5,6,7,8,9,10,11"},
            {"tds_bp", "20000"}, {"threads", "zero"}, {"sqlite_synchronous", "OFF"}, {"login_id_prefix", "L1"},
            {"api_secret", "SHORTSECRET"}, {"api_secret", "QWERTYUIOPASDFGHJKLZXCVBNM1"}, {"trusted_proxies", "proxy.local"},
-           {"hash_workers", "0"}, {"list_max", "0"}}) {
+           {"hash_workers", "0"}, {"list_max", "0"}, {"io_thread_reads", "yes"}}) {
     Settings s("LUDO_ACCOUNT_TEST_UNSET_");
     s.Set(key, value);
     std::string error;

@@ -12,6 +12,16 @@ void Dispatcher::operator()(std::shared_ptr<const HttpRequest> req, const std::s
     reply(std::move(*a.answer));
     return;
   }
+  if (a.lane == Lane::kInPlace) {
+    // A short read on this I/O thread, through its own store connection: no hand-off, no wake-up.
+    HttpResponse res = [&] {
+      InPlaceReads in_place;
+      return a.work();
+    }();
+    Api::LogRequest(*req, peer, res, start);
+    reply(std::move(res));
+    return;
+  }
   WorkerPool& lane = a.lane == Lane::kHash ? hash_ : store_;
   auto task = [req, peer, reply, start, work = std::move(a.work)] {
     HttpResponse res = work();

@@ -1,6 +1,8 @@
 // Dispatcher: the account server's HTTP handler. It admits each request on the I/O thread (Api::Admit,
-// which never blocks), answers at once what needs no work, and queues the rest on its lane's
-// WorkerPool; a full queue is answered 503 at once. Answers go back through the server's reply.
+// which never blocks), answers at once what needs no work, runs in-place work (a member's short read
+// on a store that reads in place) on the I/O thread inside an InPlaceReads scope, and queues the rest
+// on its lane's WorkerPool; a full queue is answered 503 at once. Answers go back through the
+// server's reply.
 #pragma once
 
 #include <memory>

@@ -4,6 +4,8 @@
 
 #include <chrono>
 #include <map>
+#include <memory>
+#include <vector>
 #include <mutex>
 #include <thread>
 
@@ -153,6 +155,15 @@ class SqliteTx final : public Tx {
   Connection& conn_;
 };
 
+// The connections of threads inside InPlaceReads scopes: one per thread and store, owned by the
+// thread (closed when it ends). An entry whose store has gone is closed at that thread's next miss.
+struct ThreadConnection {
+  std::weak_ptr<const int> store;  // expires with its store
+  const int* key;                  // the store's token, compared only while `store` is alive
+  std::unique_ptr<Connection> conn;
+};
+thread_local std::vector<ThreadConnection> t_connections;
+
 class SqliteStore final : public Store {
  public:
   SqliteStore(std::string path, StoreOptions options)
@@ -163,6 +174,7 @@ class SqliteStore final : public Store {
   }
 
   std::string Backend() const override { return "sqlite"; }
+  bool ReadsInPlace() const override { return true; }
 
   int Migrate() override {
     int version = 0;
@@ -206,24 +218,52 @@ class SqliteStore final : public Store {
   // BEGIN, COMMIT and ROLLBACK go through the connection's statement cache like every other
   // statement, so a transaction costs no parsing.
   void RunOnce(TxKind kind, const std::function<void(Tx&)>& fn) {
+    if (InPlaceReads::Active()) {
+      if (kind == TxKind::kWrite) {
+        throw StoreError(StoreError::Kind::kOther, "sqlite: a write transaction on a thread that must not wait");
+      }
+      Transact(*OwnConnection().conn, kind, fn, [this] { DropOwnConnection(); });
+      return;
+    }
     std::unique_lock<std::mutex> writer(write_mutex_, std::defer_lock);
     if (kind == TxKind::kWrite) writer.lock();
     auto conn = pool_.Acquire();
-    conn->Exec(kind == TxKind::kWrite ? "BEGIN IMMEDIATE" : "BEGIN", nullptr, 0);
-    SqliteTx tx(*conn);
+    Transact(*conn, kind, fn, [&conn] { conn.Discard(); });
+  }
+
+  // Runs `fn` in one transaction on `conn`; exceptions go on to the caller. When the connection
+  // cannot even roll back, `discard` drops it (it must not be used again) before the rethrow.
+  template <typename Discard>
+  static void Transact(Connection& conn, TxKind kind, const std::function<void(Tx&)>& fn, Discard discard) {
+    conn.Exec(kind == TxKind::kWrite ? "BEGIN IMMEDIATE" : "BEGIN", nullptr, 0);
+    SqliteTx tx(conn);
     try {
       fn(tx);
-      conn->Exec("COMMIT", nullptr, 0);
+      conn.Exec("COMMIT", nullptr, 0);
     } catch (...) {
-      try { conn->Exec("ROLLBACK", nullptr, 0); } catch (const StoreError&) { conn.Discard(); }
+      try { conn.Exec("ROLLBACK", nullptr, 0); } catch (const StoreError&) { discard(); }
       throw;
     }
+  }
+
+  ThreadConnection& OwnConnection() {
+    for (auto& t : t_connections) {
+      if (t.key == alive_.get() && !t.store.expired()) return t;
+    }
+    std::erase_if(t_connections, [](const ThreadConnection& t) { return t.store.expired(); });
+    t_connections.push_back({alive_, alive_.get(), std::make_unique<Connection>(path_, options_)});
+    return t_connections.back();
+  }
+
+  void DropOwnConnection() {
+    std::erase_if(t_connections, [this](const ThreadConnection& t) { return t.key == alive_.get(); });
   }
 
   std::string path_;
   StoreOptions options_;
   std::mutex write_mutex_;  // one writer at a time inside this process; the file lock guards the rest
   Pool<Connection> pool_;
+  std::shared_ptr<const int> alive_ = std::make_shared<const int>(0);  // the threads' connections' token
 };
 
 }  // namespace
