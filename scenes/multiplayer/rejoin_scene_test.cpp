@@ -4,6 +4,8 @@
 // and the wall clock both manual.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -40,12 +42,15 @@ constexpr char kTicket[] = "v1.ticket-of-ann.mac";
 class RejoinSceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder = ::testing::TempDir() + "rejoin-scene-test";
-    std::filesystem::remove_all(folder);
+    // A folder of this process's own: ctest runs the tests of this suite side by side.
+    std::string pattern = ::testing::TempDir() + "rejoin-scene-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    folder = pattern;
+    app = std::make_unique<FakeAppInfo>("test", folder);
     settings.tableGraceSeconds = 10;
     Services services;
     services.settings = &settings;
-    services.app = &app;
+    services.app = app.get();
     saved = Services::Install(services);
     saved_clock = TableRejoin::Clock();
     saved_wall = RunningTable::WallClock();
@@ -66,7 +71,8 @@ class RejoinSceneTest : public ::testing::Test {
     TableRejoin::Clock() = saved_clock;
     RunningTable::WallClock() = saved_wall;
     Services::Install(saved);
-    std::filesystem::remove_all(folder);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
   }
 
   online::TableSession Session() const {
@@ -147,7 +153,7 @@ class RejoinSceneTest : public ::testing::Test {
   FakeRealtimeServer server;
   ClientSettings settings;
   std::string folder;
-  FakeAppInfo app{"test", ::testing::TempDir() + "rejoin-scene-test"};
+  std::unique_ptr<FakeAppInfo> app;
   Services saved;
   std::function<double()> saved_clock;
   std::function<std::int64_t()> saved_wall;
