@@ -5,6 +5,7 @@
 #include "client/online/networked_pieces.h"
 #include "client/online/online_play.h"
 #include "client/online/player_profile_multiplayer.h"
+#include "client/online/seat_presence.h"
 #include "client/online/sfs_event_handler.h"
 #include "client/online/sfs_game.h"
 #include "client/online/table_rejoin.h"
@@ -42,15 +43,29 @@ void BuildWaitPanel(GameObject* root) {
   panel->SetActive(false);  // shown by the server's "WaitCounter"
 }
 
-// A small notice at the top of the board while the device is away from its table.
+// A small notice below the board (a strip no seat panel uses) while the device is away from its table.
 void BuildRejoin(GameObject* root) {
   GameObject* holder = GameObject::Create("TableRejoin", root);
   auto* rejoin = holder->AddComponent<TableRejoin>();
-  GameObject* panel = MakePanel(root, "Reconnecting", {0.5f, 0.16f}, {520, 70});
+  GameObject* panel = MakePanel(root, "Reconnecting", {0.5f, 0.945f}, {520, 70});
   rejoin->noticeText = MakeLabel(panel, "Text", TableRejoin::kReconnecting, {0.5f, 0.5f}, {500, 60}, 30,
                                  Color::Rgb(40, 40, 60));
   rejoin->notice = panel;
   panel->SetActive(false);
+}
+
+// On each seat's panel, "Away" while its member's connection is down.
+void BuildPresence(MainTable& table) {
+  GameObject* holder = GameObject::Create("SeatPresence", table.root);
+  auto* presence = holder->AddComponent<SeatPresence>();
+  for (Player* seat : table.seats) {
+    GameObject* panel = seat->gameObject().FindChild("Panel");
+    if (!panel) continue;
+    Text* away = MakeLabel(panel, "Away", "Away", {0.5f, 0.14f}, {200, 34}, 24, Color::Rgb(255, 215, 0));
+    away->bold = true;
+    away->gameObject().SetActive(false);
+    presence->marks.push_back({seat, &away->gameObject()});
+  }
 }
 
 }  // namespace
@@ -83,6 +98,7 @@ GameObject* BuildMultiplayerScene() {
   }
   BuildWaitPanel(table.root);
   BuildRejoin(table.root);
+  BuildPresence(table);
 
   // Last: its activation joins the dealt room, so everything that hears the table is listening.
   GameObject* protocol = GameObject::Create("SFSGame", table.root);
