@@ -1,6 +1,7 @@
 // SeatPresence: marks the seats of members who are away from the table's room (their connection
 // dropped and they have not come back yet), from the room's member list each time it changes. The
-// member's own seat is never marked; a seat nobody sits at shows no mark.
+// member's own seat is never marked; a seat nobody sits at shows no mark; after the table is over
+// (members then leave its room for good) no seat is marked.
 #pragma once
 
 #include <vector>

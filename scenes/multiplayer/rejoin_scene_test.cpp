@@ -295,6 +295,16 @@ TEST_F(RejoinSceneTest, ASeatWhoseMemberIsOutOfTheRoomIsMarkedAwayUntilItComesBa
   EXPECT_TRUE(away(0));
   SFS::RoomPlayersUpdated.Invoke(room({"ann", "bob"}));
   EXPECT_FALSE(away(0));
+
+  // After the winner list, a member who leaves the room has left the finished table, not dropped.
+  DataObject winner;
+  winner.PutTextArray("winnerName", {"bob", "ann"});
+  winner.PutIntArray("winnerCount", {1, 2});
+  winner.PutIntArray("colorIndex", {0, 3});
+  server.Push("winner", winner);
+  rt.Step(2);
+  SFS::RoomPlayersUpdated.Invoke(room({"ann"}));
+  EXPECT_FALSE(away(0));
 }
 
 // The ways out stay open without a connection: the table's exit while the device is trying to come
