@@ -105,7 +105,9 @@ echo
 
 # The demo members' script: log in once, then press whatever a player at an online table may press,
 # over and over (Play Online, the table size, Play, the dice, the movable tokens, the result's menu).
-# A member whose client ends (its session expired, a step failed) is started again.
+# A member whose client ends (its session expired, a step failed) is started again. Each has its own
+# settings and data folders, as on a phone of its own (the data folder keeps a running table's
+# session, so members sharing one would take each other's tables up).
 start_demo_member() {
   local id="$1" size="$2" tag="$3"
   local drive="$STATE/$tag.drive"
@@ -134,7 +136,7 @@ start_demo_member() {
     child=""
     trap '[ -n "$child" ] && kill "$child" 2>/dev/null; exit 0' TERM INT
     while true; do
-      XDG_CONFIG_HOME="$STATE/$tag-config" "$BIN/ludo-client" --headless --realtime --drive "$drive" \
+      XDG_CONFIG_HOME="$STATE/$tag-config" XDG_DATA_HOME="$STATE/$tag-data" "$BIN/ludo-client" --headless --realtime --drive "$drive" \
         --account-url "http://127.0.0.1:$ACCOUNT_PORT" --demo-account-url "http://127.0.0.1:$ACCOUNT_PORT" \
         --secret-file "$STATE/api_secret" --game-host 127.0.0.1 --game-port "$GAME_PORT" >>"$STATE/$tag.log" 2>&1 &
       child=$!

@@ -46,6 +46,8 @@ struct Process {
 
 // Cores the servers are pinned to (`taskset -c` list); empty: not pinned.
 std::string g_server_cpus;
+// The game server's `network_threads` setting.
+int g_server_threads = 1;
 
 Process Spawn(std::vector<std::string> args) {
   if (!g_server_cpus.empty()) args.insert(args.begin(), {"/usr/bin/taskset", "-c", g_server_cpus});
@@ -181,7 +183,8 @@ int RunTables(const std::string& server_bin, int clients, int seconds, int threa
   std::ofstream(dir + "/ticket_secret") << secret << "\n";
   std::ofstream config(dir + "/game.conf");
   config << "zones = LudoGame\nzone.LudoGame.extension = ludo\nticket_secret_file = " << dir
-         << "/ticket_secret\nrequests_per_second = 1000000\nrequest_burst = 1000000\nlog_level = warn\n";
+         << "/ticket_secret\nrequests_per_second = 1000000\nrequest_burst = 1000000\nlog_level = warn\nnetwork_threads = "
+         << g_server_threads << "\n";
   config.close();
   auto server = Spawn({server_bin, "--config", dir + "/game.conf", "--listen", "127.0.0.1:0"});
   if (server.port <= 0) {
@@ -225,8 +228,9 @@ int RunTables(const std::string& server_bin, int clients, int seconds, int threa
   std::sort(samples.begin(), samples.end());
   double p50 = samples.empty() ? 0 : samples[samples.size() / 2] / 1000.0;
   double p99 = samples.empty() ? 0 : samples[std::min(samples.size() - 1, samples.size() * 99 / 100)] / 1000.0;
-  std::printf("%d members at %d tables, %d s, %d load threads, loopback, one server thread\n", clients, clients / 4,
-              seconds, threads);
+  std::printf("%d members at %d tables, %d s, %d load threads, loopback, network_threads %d, server cores %s\n",
+              clients, clients / 4, seconds, threads, g_server_threads,
+              g_server_cpus.empty() ? "any" : g_server_cpus.c_str());
   std::printf("turns/s %9.0f | DiceNumber p50 %7.2f ms | p99 %7.2f ms | tables finished %llu | %.1f KiB/member | "
               "seated %d | failed %d\n",
               static_cast<double>(shared.throws) / elapsed, p50, p99, static_cast<unsigned long long>(over), kb,
@@ -265,6 +269,7 @@ int main(int argc, char** argv) {
   std::string load_cpus;
   app.add_option("--server-cpus", ludo::bench::g_server_cpus, "pin both servers to these cores (taskset list)");
   app.add_option("--load-cpus", load_cpus, "pin the load generator to these cores (taskset list)");
+  app.add_option("--server-threads", ludo::bench::g_server_threads, "the game server's network_threads setting");
   CLI11_PARSE(app, argc, argv);
   if (echo_server) ludo::bench::RunEchoServer(0);
   if (!load_cpus.empty() && !ludo::bench::PinSelf(load_cpus)) {
@@ -287,10 +292,15 @@ int main(int argc, char** argv) {
          << "\nzone.LudoGame.room_max_spectators = 0\nzone.LudoGame.rooms = ";
   int rooms = (clients + room_size - 1) / room_size;
   for (int i = 0; i < rooms; ++i) config << (i ? ", room" : "room") << i;
-  config << "\nrequests_per_second = 1000000\nrequest_burst = 1000000\nlog_level = warn\n";
+  config << "\nrequests_per_second = 1000000\nrequest_burst = 1000000\nlog_level = warn\nnetwork_threads = "
+         << ludo::bench::g_server_threads << "\n";
   config.close();
 
-  std::printf("%d clients, rooms of %d, %d s each, %d load threads, loopback\n", clients, room_size, seconds, threads);
+  std::printf("%d clients, rooms of %d, %d s each, %d load threads, loopback, game server network_threads %d, "
+              "server cores %s, load %s\n",
+              clients, room_size, seconds, threads, ludo::bench::g_server_threads,
+              ludo::bench::g_server_cpus.empty() ? "any" : ludo::bench::g_server_cpus.c_str(),
+              load_cpus.empty() ? "any" : load_cpus.c_str());
   auto game = ludo::bench::Spawn({server_bin, "--config", dir + "/game.conf", "--listen", "127.0.0.1:0"});
   if (game.port <= 0) {
     std::fprintf(stderr, "cannot start %s\n", server_bin.c_str());

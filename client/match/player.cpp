@@ -174,8 +174,13 @@ void Player::OnFirstOpen(Tokens* token) {
                          static_cast<float>(kEnterSeconds));
   posAnim = token->posAnim;
   Transform* square = &entry->transform();
-  Delayed::Function([token, square] { HangCentred(token->transform(), square); },
-                      static_cast<float>(kEnterSeconds));
+  // Only while the token still stands there: a capture, or a board redrawn from the server, may have
+  // put it elsewhere meanwhile.
+  Delayed::Function(
+      [token, square] {
+        if (!token->reversePoints.empty() && token->reversePoints.back() == square) HangCentred(token->transform(), square);
+      },
+      static_cast<float>(kEnterSeconds));
   token->currentIndex = 0;
   CheckPlayerPoint(false);
 }

@@ -29,16 +29,17 @@ void SendPlayerWin(const std::string& winPlayer, int winCount, int colorIndex) {
 
 void LeaveOnline() {
   RunningTable::End();
-  SFS::LeaveRoom(
-      SFS::currentRoom(),
-      [] {
-        SFS::Logout([] {
-          SFS::Disconnect();
-          if (GameObject* host = GameObject::Find("SFS")) GameObject::Destroy(host);
-          if (Runtime* runtime = Runtime::Current()) runtime->scenes().LoadScene(SceneNames::kLobby);
-        });
-      },
-      [](const std::string& error) { Debug::Log("error : " + error); });
+  const auto logOut = [] {
+    SFS::Logout([] {
+      SFS::Disconnect();
+      if (GameObject* host = GameObject::Find("SFS")) GameObject::Destroy(host);
+      if (Runtime* runtime = Runtime::Current()) runtime->scenes().LoadScene(SceneNames::kLobby);
+    });
+  };
+  // Without a room (the connection dropped after the table ended) there is none to leave; logging
+  // out and disconnecting then succeed at once, so the way back to the lobby stays open.
+  if (!SFS::currentRoom()) return logOut();
+  SFS::LeaveRoom(SFS::currentRoom(), logOut, [](const std::string& error) { Debug::Log("error : " + error); });
 }
 
 // At the lobby: a table this member was playing when the app ended, still within its grace

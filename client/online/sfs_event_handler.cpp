@@ -343,6 +343,18 @@ void SFSEventHandler::OnLoadLobby() {
         },
         failed);
   };
+  if (!SFS::userLoggedIn) {
+    // Away from the table (its connection lost, perhaps coming back): there is nothing to leave on
+    // the server, which gives the seat up after its grace period. An attempt to come back that is
+    // still connecting is dropped with its connection.
+    if (SFS::connectedToServer) {
+      SFS::Disconnect();
+    } else {
+      SFS::resetConnection();
+    }
+    if (Runtime* runtime = Runtime::Current()) runtime->scenes().LoadScene(SceneNames::kLobby);
+    return;
+  }
   // A table whose room could not be joined (it ended before this member came in) has no room to
   // leave; the way out is still open.
   if (!SFS::currentRoom()) return switchZone();

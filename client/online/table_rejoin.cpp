@@ -56,15 +56,18 @@ Routine TableRejoin::OnConnectionLost_c(std::string error) {
     Debug::Log("the table is played from another connection now; this device does not come back to it");
     co_return;
   }
-  // A loss while an attempt is under way (its connection dropped before the login was answered) is
-  // that attempt's failure.
-  if (attempt_ && !attempt_->done) {
-    attempt_->done = true;
-    attempt_->error = error;
+  if (IsRunning(rejoin_)) {
+    // A loss while an attempt is under way (its connection dropped before the login was answered) is
+    // that attempt's failure. The handler's own check ("UNKNOWN": no connection, as we know) is not.
+    if (error != "UNKNOWN" && attempt_ && !attempt_->done) {
+      attempt_->done = true;
+      attempt_->error = error;
+    }
+    co_return;
   }
   if (!schedule_) schedule_.emplace(GraceSeconds());
   schedule_->Lost(Clock()());
-  if (!IsRunning(rejoin_)) rejoin_ = StartRoutine(Rejoin(), "Rejoin");
+  rejoin_ = StartRoutine(Rejoin(), "Rejoin");
   co_return;
 }
 

@@ -5,6 +5,7 @@
 #include "client/online/networked_pieces.h"
 #include "client/online/online_play.h"
 #include "client/online/player_profile_multiplayer.h"
+#include "client/online/seat_presence.h"
 #include "client/online/sfs_event_handler.h"
 #include "client/online/sfs_game.h"
 #include "client/online/table_rejoin.h"
@@ -42,15 +43,29 @@ void BuildWaitPanel(GameObject* root) {
   panel->SetActive(false);  // shown by the server's "WaitCounter"
 }
 
-// A small notice at the top of the board while the device is away from its table.
+// A small notice below the board (a strip no seat panel uses) while the device is away from its table.
 void BuildRejoin(GameObject* root) {
   GameObject* holder = GameObject::Create("TableRejoin", root);
   auto* rejoin = holder->AddComponent<TableRejoin>();
-  GameObject* panel = MakePanel(root, "Reconnecting", {0.5f, 0.16f}, {520, 70});
+  GameObject* panel = MakePanel(root, "Reconnecting", {0.5f, 0.945f}, {520, 70});
   rejoin->noticeText = MakeLabel(panel, "Text", TableRejoin::kReconnecting, {0.5f, 0.5f}, {500, 60}, 30,
                                  Color::Rgb(40, 40, 60));
   rejoin->notice = panel;
   panel->SetActive(false);
+}
+
+// On each seat's panel, "Away" while its member's connection is down.
+void BuildPresence(MainTable& table) {
+  GameObject* holder = GameObject::Create("SeatPresence", table.root);
+  auto* presence = holder->AddComponent<SeatPresence>();
+  for (Player* seat : table.seats) {
+    GameObject* panel = seat->gameObject().FindChild("Panel");
+    if (!panel) continue;
+    Text* away = MakeLabel(panel, "Away", "Away", {0.5f, 0.14f}, {200, 34}, 24, Color::Rgb(255, 215, 0));
+    away->bold = true;
+    away->gameObject().SetActive(false);
+    presence->marks.push_back({seat, &away->gameObject()});
+  }
 }
 
 }  // namespace
@@ -72,16 +87,18 @@ GameObject* BuildMultiplayerScene() {
     auto* link = result->AddComponent<OnlineResultLink>();
     link->screen = result->GetComponent<OnWinner>();
     if (GameObject* panel = table.root->FindChild("ResultPopup/Panel")) {
-      // Right above the menu button (which spans 22 to 112 units from the panel's bottom edge);
-      // shown once the table's dice have been checked, and the panel grows to make room for it.
-      link->fairDice = MakeLabel(panel, "FairDice", "", {0.5f, 1}, {580, 30}, 20, Color::Rgb(40, 40, 60));
-      link->fairDice->transform().localPosition = {0, -137, 0};
+      // Right above the menu button (which spans 22 to 112 units from the panel's bottom edge), two
+      // lines tall so a long reason wraps inside it; shown once the table's dice have been checked,
+      // and the panel grows to make room for it.
+      link->fairDice = MakeLabel(panel, "FairDice", "", {0.5f, 1}, {580, 50}, 20, Color::Rgb(40, 40, 60));
+      link->fairDice->transform().localPosition = {0, -147, 0};
       link->fairDice->gameObject().SetActive(false);
       if (auto* look = result->GetComponent<ResultLook>()) look->footer = &link->fairDice->transform();
     }
   }
   BuildWaitPanel(table.root);
   BuildRejoin(table.root);
+  BuildPresence(table);
 
   // Last: its activation joins the dealt room, so everything that hears the table is listening.
   GameObject* protocol = GameObject::Create("SFSGame", table.root);

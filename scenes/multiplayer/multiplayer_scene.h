@@ -7,6 +7,7 @@
 //   Multiplayer/WaitPanel              shown while the server gathers the players
 //   Multiplayer/WaitPanel/Counter      the seconds left
 //   Multiplayer/Reconnecting           shown while the device is away from its table ("Reconnecting...")
+//   Multiplayer/Seats/Seat<s>/Panel/Away   shown while that seat's member is away from the room
 //   Multiplayer/SFSGame, Multiplayer/SFSEventHandler   the protocol handler and the match flow
 //   Multiplayer/TableRejoin            comes back to the table after a lost connection or a restart
 // Seats are shown as the server's "Info" seats players on them; at four seats the seat of colour c

@@ -4,6 +4,8 @@
 // and the wall clock both manual.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -40,12 +42,15 @@ constexpr char kTicket[] = "v1.ticket-of-ann.mac";
 class RejoinSceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder = ::testing::TempDir() + "rejoin-scene-test";
-    std::filesystem::remove_all(folder);
+    // A folder of this process's own: ctest runs the tests of this suite side by side.
+    std::string pattern = ::testing::TempDir() + "rejoin-scene-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    folder = pattern;
+    app = std::make_unique<FakeAppInfo>("test", folder);
     settings.tableGraceSeconds = 10;
     Services services;
     services.settings = &settings;
-    services.app = &app;
+    services.app = app.get();
     saved = Services::Install(services);
     saved_clock = TableRejoin::Clock();
     saved_wall = RunningTable::WallClock();
@@ -66,7 +71,8 @@ class RejoinSceneTest : public ::testing::Test {
     TableRejoin::Clock() = saved_clock;
     RunningTable::WallClock() = saved_wall;
     Services::Install(saved);
-    std::filesystem::remove_all(folder);
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
   }
 
   online::TableSession Session() const {
@@ -147,7 +153,7 @@ class RejoinSceneTest : public ::testing::Test {
   FakeRealtimeServer server;
   ClientSettings settings;
   std::string folder;
-  FakeAppInfo app{"test", ::testing::TempDir() + "rejoin-scene-test"};
+  std::unique_ptr<FakeAppInfo> app;
   Services saved;
   std::function<double()> saved_clock;
   std::function<std::int64_t()> saved_wall;
@@ -221,6 +227,121 @@ TEST_F(RejoinSceneTest, ADroppedConnectionComesBackWithTheTicketAndTheTableIsRed
   EXPECT_NE(GameObject::Find("Multiplayer/ResultPopup/Panel"), nullptr);
   EXPECT_FALSE(RunningTable::current());
   EXPECT_FALSE(std::filesystem::exists(folder + "/table-session"));
+}
+
+// The server's board wins over what this device is still showing: a token entering the board and a
+// walk under way end where "TableState" puts them, not where their animation was going.
+TEST_F(RejoinSceneTest, TheRedrawStopsWalksAndEntriesStillShowing) {
+  PlayingTable();
+  Turn("ann", 25);
+  rt.Step();
+  GameObject::Find("Multiplayer/Seats/Seat2/Panel/Dice")->GetComponent<Button>()->Click();
+  DataObject six;
+  six.PutText("username", "ann");
+  six.PutInt("DiceNum", 6);
+  server.Push("DiceNumber", six);
+  rt.Advance(1.2);
+  Seat(2)->tokens[0]->tokenButton->Click();  // enters the board: its move to the entry square shows 0.4 s
+  rt.Step();
+  ASSERT_EQ(Seat(2)->tokens[0]->step(), 0);
+
+  State({3, -1, -1, -1, -1, -1, -1, -1});
+  rt.Step();
+  EXPECT_TRUE(At(Seat(2), 0, 3));
+  rt.Advance(1.0);
+  EXPECT_TRUE(At(Seat(2), 0, 3));  // the entry's late hang did not move it back
+
+  // A walk of four squares under way, then the server's board: it stops there, and its end sends nothing.
+  Turn("ann", 25);
+  rt.Step();
+  GameObject::Find("Multiplayer/Seats/Seat2/Panel/Dice")->GetComponent<Button>()->Click();
+  DataObject four;
+  four.PutText("username", "ann");
+  four.PutInt("DiceNum", 4);
+  server.Push("DiceNumber", four);
+  rt.Advance(1.1);
+  ASSERT_TRUE(Seat(2)->IsWalking());
+  const std::size_t sent = server.variables.size();
+  State({9, -1, -1, -1, -1, -1, -1, -1});
+  rt.Step();
+  EXPECT_FALSE(Seat(2)->IsWalking());
+  rt.Advance(2.0);
+  EXPECT_TRUE(At(Seat(2), 0, 9));
+  EXPECT_EQ(server.variables.size(), sent);
+}
+
+// The member who stays sees the other's seat marked while that member is out of the room.
+TEST_F(RejoinSceneTest, ASeatWhoseMemberIsOutOfTheRoomIsMarkedAwayUntilItComesBack) {
+  PlayingTable();
+  const auto room = [](std::vector<std::string> names) {
+    RealtimeRoom r;
+    r.id = 3;
+    r.name = kRoom;
+    for (std::size_t i = 0; i < names.size(); ++i) r.members.push_back({static_cast<int>(i + 1), names[i], false});
+    return SFS::Room(r);
+  };
+  const auto away = [](int s) {
+    return GameObject::Find("Multiplayer/Seats/Seat" + std::to_string(s) + "/Panel/Away") != nullptr;
+  };
+  SFS::RoomPlayersUpdated.Invoke(room({"ann", "bob"}));
+  EXPECT_FALSE(away(0));
+  SFS::RoomPlayersUpdated.Invoke(room({"ann"}));  // bob's connection dropped
+  EXPECT_TRUE(away(0));
+  EXPECT_FALSE(away(2));  // never the own seat
+  EXPECT_FALSE(away(1));  // nobody sits there
+  RealtimeRoom other = *room({"ann"});
+  other.name = "The Lobby";
+  SFS::RoomPlayersUpdated.Invoke(SFS::Room(other));  // another room says nothing of this table
+  EXPECT_TRUE(away(0));
+  SFS::RoomPlayersUpdated.Invoke(room({"ann", "bob"}));
+  EXPECT_FALSE(away(0));
+
+  // After the winner list, a member who leaves the room has left the finished table, not dropped.
+  DataObject winner;
+  winner.PutTextArray("winnerName", {"bob", "ann"});
+  winner.PutIntArray("winnerCount", {1, 2});
+  winner.PutIntArray("colorIndex", {0, 3});
+  server.Push("winner", winner);
+  rt.Step(2);
+  SFS::RoomPlayersUpdated.Invoke(room({"ann"}));
+  EXPECT_FALSE(away(0));
+}
+
+// The ways out stay open without a connection: the table's exit while the device is trying to come
+// back, and the popup's menu button when the connection dropped after the table ended.
+TEST_F(RejoinSceneTest, LeavingWhileAwayOrAfterTheEndWithoutAConnectionReachesTheLobby) {
+  InstallOnlinePlay();  // the popup's way out
+  PlayingTable();
+  for (int i = 0; i < 30; ++i) server.connectOutcomes.push_back("connection refused");
+  server.Drop("unknown");
+  rt.Step(2);
+  ASSERT_NE(Notice(), nullptr);
+  GameObject::Find("Multiplayer/TopBar/ExitButton")->GetComponent<Button>()->Click();
+  GameObject::Find("Multiplayer/LeaveConfirm/Panel/LeaveButton")->GetComponent<Button>()->Click();
+  rt.Step(2);
+  EXPECT_NE(GameObject::Find("Lobby"), nullptr);
+  EXPECT_FALSE(RunningTable::current());
+  const int tries = server.connects;
+  Wait(5);
+  EXPECT_EQ(server.connects, tries);  // no more attempts from the lobby
+
+  GameObject::Destroy(GameObject::Find("Lobby"));
+  rt.Step();
+  SFS::ResetState();
+  server.connectOutcomes.clear();
+  PlayingTable();
+  DataObject winner;
+  winner.PutTextArray("winnerName", {"bob", "ann"});
+  winner.PutIntArray("winnerCount", {1, 2});
+  winner.PutIntArray("colorIndex", {0, 3});
+  server.Push("winner", winner);
+  rt.Step(2);
+  server.Drop("unknown");
+  rt.Step(2);
+  EXPECT_EQ(Notice(), nullptr);  // the table is over: nothing to come back to
+  GameObject::Find("Multiplayer/ResultPopup/Panel/MenuButton")->GetComponent<Button>()->Click();
+  rt.Step(2);
+  EXPECT_NE(GameObject::Find("Lobby"), nullptr);
 }
 
 TEST_F(RejoinSceneTest, WithoutTheServerInTimeTheDeviceGivesUpAtTheEndOfTheGracePeriodAndGoesToTheLobby) {

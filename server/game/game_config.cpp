@@ -96,7 +96,8 @@ bool LoadGameConfig(const Settings& s, GameConfig* out, std::string* error) {
             ReadInt(s, "request_burst", 1, 1000000, &out->request_burst, error) &&
             ReadInt(s, "max_connections", 1, 1000000, &out->max_connections, error) &&
             ReadInt(s, "max_rooms_per_user", 1, 1000, &out->max_rooms_per_user, error) &&
-            ReadInt(s, "shutdown_grace_ms", 0, 600000, &out->shutdown_grace_ms, error);
+            ReadInt(s, "shutdown_grace_ms", 0, 600000, &out->shutdown_grace_ms, error) &&
+            ReadInt(s, "network_threads", 1, 64, &out->network_threads, error);
   if (!ok) return false;
   out->log_level = s.GetOr("log_level", out->log_level);
   out->settings = s;

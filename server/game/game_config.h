@@ -17,6 +17,9 @@
 //   max_connections = 10000
 //   max_rooms_per_user = 8
 //   shutdown_grace_ms = 2000         time the connections get to close at shutdown
+//   network_threads = 1              1: one thread serves connections and the world; N > 1: N
+//                                    threads read and write the connections and the world (users,
+//                                    rooms, extensions) runs on a thread of its own
 //   log_level = info
 // Extensions read their own keys through ExtensionApi::ZoneSetting and ServerSetting.
 #pragma once
@@ -51,6 +54,7 @@ struct GameConfig {
   std::int64_t max_connections = 10000;
   std::int64_t max_rooms_per_user = 8;
   std::int64_t shutdown_grace_ms = 2000;
+  std::int64_t network_threads = 1;
   std::string log_level = "info";
   // Every setting as read, for the extensions' own keys ("zone.NAME.KEY" and server-wide ones).
   Settings settings{"LUDO_GAME_"};

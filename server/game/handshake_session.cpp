@@ -1,5 +1,6 @@
 #include "server/game/handshake_session.h"
 
+#include <boost/asio/post.hpp>
 #include <boost/beast/websocket.hpp>
 #include <spdlog/spdlog.h>
 
@@ -32,9 +33,13 @@ void HandshakeSession::Run() {
 }
 
 void HandshakeSession::CloseForShutdown() {
-  beast::error_code ignored;
-  stream_.socket().shutdown(boost::asio::ip::tcp::socket::shutdown_both, ignored);
-  stream_.close();
+  auto self = weak_from_this().lock();
+  if (!self) return;  // being destroyed
+  boost::asio::post(stream_.get_executor(), [self = std::move(self)] {
+    beast::error_code ignored;
+    self->stream_.socket().shutdown(boost::asio::ip::tcp::socket::shutdown_both, ignored);
+    self->stream_.close();
+  });
 }
 
 void HandshakeSession::OnRead(beast::error_code ec, std::size_t) {

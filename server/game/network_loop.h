@@ -17,6 +17,8 @@
 
 namespace ludo::game {
 
+class ThreadLink;
+
 // A connection with queued frames; `Flush` writes them (called on the loop's thread).
 class Flushable {
  public:
@@ -52,6 +54,15 @@ class NetworkLoop {
 
   boost::asio::io_context& io_context() { return ioc_; }
 
+  // With several network threads: the link to the world's thread and this loop's lane in it.
+  // Without (null), the world runs on this loop and is called directly.
+  void SetLink(ThreadLink* link, std::size_t lane) {
+    link_ = link;
+    lane_ = lane;
+  }
+  ThreadLink* link() const { return link_; }
+  std::size_t lane() const { return lane_; }
+
   // Calls `c->Flush()` once, after the handlers that are ready now have run. The caller adds a
   // connection at most once until its Flush has been called.
   void FlushLater(std::shared_ptr<Flushable> c);
@@ -73,6 +84,8 @@ class NetworkLoop {
   void IdleTick();
 
   boost::asio::io_context& ioc_;
+  ThreadLink* link_ = nullptr;
+  std::size_t lane_ = 0;
   std::vector<std::shared_ptr<Flushable>> to_flush_;
   std::vector<std::shared_ptr<Flushable>> flushing_;
   bool flush_posted_ = false;

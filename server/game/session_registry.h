@@ -1,9 +1,10 @@
 // The live connections of the server, so that shutdown can close them and the connection limit can
-// be kept. Used on the server thread only.
+// be kept. Any thread may call it (the network threads add and remove their connections).
 #pragma once
 
 #include <cstddef>
 #include <functional>
+#include <mutex>
 #include <unordered_set>
 #include <vector>
 
@@ -12,6 +13,8 @@ namespace ludo::game {
 // A connection that can be asked to close for shutdown.
 class Closable {
  public:
+  // Called from any thread, never after the connection left the registry; the connection closes
+  // on its own thread.
   virtual void CloseForShutdown() = 0;
 
  protected:
@@ -24,32 +27,49 @@ class SessionRegistry {
 
   // Registers a connection; false when the server is full or stopping (the caller drops it).
   bool Add(Closable* c) {
+    std::lock_guard lock(mutex_);
     if (stopping_ || live_.size() >= max_) return false;
     live_.insert(c);
     return true;
   }
   void Remove(Closable* c) {
-    live_.erase(c);
-    if (stopping_ && live_.empty() && on_empty_) on_empty_();
+    std::function<void()> call;
+    {
+      std::lock_guard lock(mutex_);
+      live_.erase(c);
+      if (stopping_ && live_.empty()) call = on_empty_;
+    }
+    if (call) call();
   }
-  // Called once the registry is empty after `CloseAll` (at once when it already is).
+  // Called once the registry is empty after `CloseAll` (at once when it already is), on the thread
+  // that removed the last connection.
   void SetOnEmpty(std::function<void()> fn) {
-    on_empty_ = std::move(fn);
-    if (stopping_ && live_.empty() && on_empty_) on_empty_();
+    std::function<void()> call;
+    {
+      std::lock_guard lock(mutex_);
+      on_empty_ = std::move(fn);
+      if (stopping_ && live_.empty()) call = on_empty_;
+    }
+    if (call) call();
   }
-  std::size_t size() const { return live_.size(); }
-  bool stopping() const { return stopping_; }
+  std::size_t size() const {
+    std::lock_guard lock(mutex_);
+    return live_.size();
+  }
+  bool stopping() const {
+    std::lock_guard lock(mutex_);
+    return stopping_;
+  }
 
   // Refuses new connections from now on and asks every live one to close.
   void CloseAll() {
+    std::lock_guard lock(mutex_);  // a connection leaving meanwhile waits in Remove
     stopping_ = true;
-    std::vector<Closable*> all(live_.begin(), live_.end());
-    for (Closable* c : all) {
-      if (live_.count(c)) c->CloseForShutdown();
-    }
+    for (Closable* c : live_) c->CloseForShutdown();
   }
 
  private:
+  mutable std::mutex mutex_;
   std::size_t max_;
   bool stopping_ = false;
   std::unordered_set<Closable*> live_;

@@ -6,6 +6,7 @@
 
 #include "proto/frame_codec.h"
 #include "server/game/events.h"
+#include "server/game/thread_link.h"
 
 namespace ludo::game {
 
@@ -58,7 +59,7 @@ std::size_t BinaryFrameHeader(std::size_t size, std::array<unsigned char, 10>& h
 }
 
 // A message read is at first given this much room; Beast then says how much the frame still needs.
-constexpr std::size_t kFirstReadBytes = 512;
+constexpr std::size_t kFirstReadBytes = 128;
 // After a message, a read buffer larger than this is given back.
 constexpr std::size_t kKeptReadBytes = 4096;
 
@@ -79,7 +80,12 @@ WebSocketSession::WebSocketSession(beast::tcp_stream&& stream, ServerContext& co
 
 WebSocketSession::~WebSocketSession() {
   loop_.Unwatch(this);
-  Detach();
+  if (!loop_.link()) {
+    Detach();
+  } else if (connection_.user != kNoUser) {
+    // Only when the server is torn down with every thread stopped: the world is told directly.
+    context_.world.Disconnect(connection_.user);
+  }
   if (registered_) context_.registry.Remove(this);
 }
 
@@ -116,7 +122,7 @@ void WebSocketSession::OnAccept(beast::error_code ec) {
   open_ = true;
   heard_ = true;
   loop_.Watch(this);
-  Send(WelcomeFrame(context_.config.limits));
+  Queue(WelcomeFrame(context_.config.limits));
   DoRead();
 }
 
@@ -155,13 +161,20 @@ void WebSocketSession::OnRead(beast::error_code ec, std::size_t bytes) {
   }
   auto data = buffer_.cdata();
   std::string_view frame(static_cast<const char*>(data.data()), data.size());
-  wire::ClientMessage message;
+  ThreadLink::Up up;
+  wire::ClientMessage& message = up.message;
   std::string error;
   bool ok = codec::DecodeClientFrame(frame, context_.config.limits, &message, &error);
   buffer_.consume(buffer_.size());
   if (buffer_.capacity() > kKeptReadBytes) buffer_.shrink_to_fit();
   if (!ok) {
     Close(close_code::protocol_error, error);
+    return;
+  }
+  if (ThreadLink* link = loop_.link()) {
+    up.session = shared_from_this();
+    link->ToWorld(loop_.lane(), std::move(up));
+    DoRead();
     return;
   }
   std::string refusal = Dispatch(connection_, message);
@@ -173,6 +186,14 @@ void WebSocketSession::OnRead(beast::error_code ec, std::size_t bytes) {
 }
 
 void WebSocketSession::Send(Frame frame) {
+  if (ThreadLink* link = loop_.link()) {
+    link->ToConnection(loop_.lane(), ThreadLink::Down{shared_from_this(), std::move(frame)});
+    return;
+  }
+  Queue(std::move(frame));
+}
+
+void WebSocketSession::Queue(Frame frame) {
   if (!open_) return;
   if (queued_bytes_ + frame->size() > static_cast<std::size_t>(context_.config.send_queue_bytes)) {
     // Never from inside the shared state's loop: the drop leaves the shared state.
@@ -249,12 +270,40 @@ void WebSocketSession::OnWrite(beast::error_code ec, std::size_t) {
 }
 
 void WebSocketSession::Kick(std::string reason) {
+  if (ThreadLink* link = loop_.link()) {
+    link->ToConnection(loop_.lane(), ThreadLink::Down{shared_from_this(), nullptr, ThreadLink::Down::Kind::kClose,
+                                                      std::move(reason)});
+    return;
+  }
   boost::asio::post(ws_.get_executor(), [self = shared_from_this(), reason = std::move(reason)] {
     self->Close(close_code::policy_error, reason);
   });
 }
 
-void WebSocketSession::CloseForShutdown() { Close(close_code::going_away, "server shutting down"); }
+void WebSocketSession::CloseForShutdown() {
+  auto self = weak_from_this().lock();
+  if (!self) return;  // being destroyed
+  boost::asio::post(ws_.get_executor(), [self = std::move(self)] { self->Close(close_code::going_away, "server shutting down"); });
+}
+
+void WebSocketSession::CloseFromWorld(std::string reason) { Close(close_code::policy_error, std::move(reason)); }
+
+void WebSocketSession::ServeOnWorld(const wire::ClientMessage& message) {
+  if (world_ended_) return;
+  std::string refusal = Dispatch(connection_, message);
+  if (refusal.empty()) return;
+  EndOnWorld();
+  loop_.link()->ToConnection(loop_.lane(), ThreadLink::Down{shared_from_this(), nullptr,
+                                                            ThreadLink::Down::Kind::kClose, std::move(refusal)});
+}
+
+void WebSocketSession::EndOnWorld() {
+  world_ended_ = true;
+  if (connection_.user == kNoUser) return;
+  UserId user = connection_.user;
+  connection_.user = kNoUser;
+  context_.world.Disconnect(user);
+}
 
 void WebSocketSession::Close(close_code code, std::string reason) {
   if (!open_) return;
@@ -275,6 +324,16 @@ void WebSocketSession::Drop(const char* why) {
 }
 
 void WebSocketSession::Detach() {
+  loop_.Unwatch(this);
+  if (ThreadLink* link = loop_.link()) {
+    if (end_told_) return;
+    end_told_ = true;
+    ThreadLink::Up up;
+    up.session = shared_from_this();
+    up.ended = true;
+    link->ToWorld(loop_.lane(), std::move(up));
+    return;
+  }
   if (connection_.user == kNoUser) return;
   UserId user = connection_.user;
   connection_.user = kNoUser;

@@ -44,11 +44,22 @@ class WebSocketSession : public std::enable_shared_from_this<WebSocketSession>,
   // Completes the WebSocket handshake for `request`, sends Welcome and starts reading.
   void Run(boost::beast::http::request<boost::beast::http::string_body> request);
 
+  // Peer: called where the world runs (with several network threads, on the world's thread).
   void Send(Frame frame) override;
   void Kick(std::string reason) override;
+  // Any thread: the connection closes on its own thread.
   void CloseForShutdown() override;
+  // On the connection's thread.
   void Flush() override;
   void OnIdleTick() override;
+
+  // With several network threads (see thread_link.h). On the connection's thread: queue a frame the
+  // world sent; close as the world asked.
+  void Queue(Frame frame);
+  void CloseFromWorld(std::string reason);
+  // On the world's thread: serve a request read on this connection; learn that it ended.
+  void ServeOnWorld(const wire::ClientMessage& message);
+  void EndOnWorld();
 
  private:
   void OnAccept(boost::beast::error_code ec);
@@ -59,13 +70,17 @@ class WebSocketSession : public std::enable_shared_from_this<WebSocketSession>,
   void Close(boost::beast::websocket::close_code code, std::string reason);
   // Leaves the shared state and drops the TCP connection at once.
   void Drop(const char* why);
+  // The connection is done with the world: its user leaves (directly, or by telling the world's
+  // thread). Once only.
   void Detach();
 
   boost::beast::websocket::stream<OrderedWriteStream> ws_;
   boost::beast::flat_buffer buffer_;
   ServerContext& context_;
   NetworkLoop& loop_;
-  Connection connection_;
+  Connection connection_;  // where the world runs only
+  bool world_ended_ = false;  // where the world runs only: requests from now on are not served
+  bool end_told_ = false;     // the world's thread was told that this connection ended
   TokenBucket budget_;
   std::vector<Frame> queue_;    // waiting for the next write
   std::vector<Frame> batch_;    // being written

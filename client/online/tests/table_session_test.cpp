@@ -2,6 +2,7 @@
 // a real temporary folder (owner-only, replaced whole).
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -59,8 +60,9 @@ TEST(TableSessionTest, TheTextRoundTripsAndDamagedTextIsRefusedNamingWhy) {
 }
 
 TEST(TableSessionTest, TheFileIsTheOwnersOnlyAndIsReplacedWhole) {
-  const std::string folder = ::testing::TempDir() + "table-session-test/data";
-  std::filesystem::remove_all(folder);
+  std::string pattern = ::testing::TempDir() + "table-session-XXXXXX";
+  ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+  const std::string root = pattern, folder = root + "/data";
   std::string problem;
   EXPECT_FALSE(LoadTableSession(folder, &problem));
   EXPECT_EQ(problem, "no saved table");
@@ -79,7 +81,7 @@ TEST(TableSessionTest, TheFileIsTheOwnersOnlyAndIsReplacedWhole) {
   EXPECT_FALSE(LoadTableSession(folder, &problem));
   RemoveTableSession(folder);
   EXPECT_FALSE(std::filesystem::exists(folder + "/table-session"));
-  std::filesystem::remove_all(::testing::TempDir() + "table-session-test");
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace

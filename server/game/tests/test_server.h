@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdlib>
 #include <future>
 #include <memory>
 #include <string>
@@ -15,9 +16,11 @@
 namespace ludo::game::testing {
 
 // The demo layout: "LudoGame" and "BasicExamples" with the test extension, "The Lobby" and
-// "Table" rooms in BasicExamples.
+// "Table" rooms in BasicExamples. LUDO_GAME_NETWORK_THREADS (as the program reads it) sets the
+// number of network threads, so the same tests run the server both ways.
 inline GameConfig TestConfig() {
   GameConfig config;
+  if (const char* threads = std::getenv("LUDO_GAME_NETWORK_THREADS")) config.network_threads = std::atoi(threads);
   config.host = "127.0.0.1";
   config.port = 0;
   config.zones = {

@@ -1,11 +1,13 @@
 // Coming back to an online table, end to end: two members at one table on the real servers, one of
 // them losing its connection mid-table (its TCP connection reset under it by a relay between it and
-// the game server, or its process killed and started again on the same data folder). The member
+// the game server, the relay going silent, or its process killed and started again on the same data
+// folder). The member
 // comes back within the grace period, and the table is played to the server's "winner" list on both
 // devices, each popup saying that the table's dice are verified.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <csignal>
 #include <filesystem>
 #include <memory>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "tests/e2e/online/online_league.h"
+#include "tests/support/client_run.h"
 #include "tests/support/tcp_proxy.h"
 
 namespace ludo::testing {
@@ -127,6 +130,56 @@ TEST(ReconnectTest, AClientWhoseConnectionIsResetUnderItComesBackAndTheTableEnds
   ExpectLegalRecord(league, RoomBackAt(cutOut));
 }
 
+// The relay stops relaying (a network that drops everything, no reset): the device notices by its
+// keep-alive, shows "Reconnecting..." (screenshot) while its new connection cannot get through, and
+// once the network is back it is at the table again.
+TEST(ReconnectTest, AClientWhoseConnectionGoesSilentShowsReconnectingAndComesBackWhenTheNetworkDoes) {
+  // Turns long enough that the ten seconds the keep-alive takes cost the member fewer than the three
+  // missed turns that would lose it the table.
+  OnlineLeague league(/*playcom_after_seconds=*/60, ZoneTimings{/*turn=*/10, /*grace=*/20, /*seed=*/2});
+  ASSERT_EQ(league.error(), "");
+  const std::string a = league.MakeMember("Silent"), b = league.MakeMember("Stay");
+  ASSERT_FALSE(a.empty());
+  ASSERT_FALSE(b.empty());
+  TcpProxy proxy(league.gamePort());
+  ASSERT_NE(proxy.port(), 0);
+  const std::string shot = league.folder() + "/reconnecting.png";
+
+  std::string until_away = PlayUntilResult("Multiplayer");
+  until_away = until_away.substr(0, until_away.find("end\n") + 4);
+  until_away.replace(until_away.find("Multiplayer/ResultPopup/Panel"), 29, "Multiplayer/Reconnecting");
+  auto silent = league.StartClient("silent",
+                                   JoinOnlineTable(a, league.password(), 2) + "wait-scene Multiplayer 30\n" + until_away +
+                                       "expect-text Multiplayer/Reconnecting/Text Reconnecting...\n"
+                                       "screenshot " + shot + "\n" + PlayToTheEnd(true),
+                                   ClientStart{proxy.port(), ""});
+  auto stay = league.StartClient("stay", JoinOnlineTable(b, league.password(), 2) + "wait-scene Multiplayer 30\n" + PlayToTheEnd(false));
+
+  ASSERT_TRUE(WaitForOutput(league, "silent", kThrowSeen, kThrowsBeforeTheCut, 40)) << Tail(league.ClientOutput("silent"));
+  proxy.Freeze(true);
+  const auto shot_taken = [&] { return std::filesystem::exists(shot) && std::filesystem::file_size(shot) > 0; };
+  for (int i = 0; i < 1500 && !shot_taken(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_TRUE(shot_taken()) << Tail(league.ClientOutput("silent"));
+  proxy.Freeze(false);
+
+  EXPECT_EQ(silent->Wait(50), 0) << Tail(league.ClientOutput("silent"));
+  EXPECT_EQ(stay->Wait(50), 0) << Tail(league.ClientOutput("stay"));
+  const std::string silentOut = league.ClientOutput("silent"), stayOut = league.ClientOutput("stay");
+  EXPECT_NE(silentOut.find("back at the table table-"), std::string::npos) << Tail(silentOut);
+  EXPECT_TRUE(Verified(FairLine(silentOut))) << FairLine(silentOut);
+  const std::vector<std::string> rows = ResultRows(stayOut);
+  ASSERT_EQ(rows.size(), 2u) << Tail(stayOut);
+  EXPECT_EQ(ResultRows(silentOut), rows);
+
+  // The notice is drawn below the board: dark text on its light panel.
+  const RgbaImage image = LoadPng(shot);
+  ASSERT_EQ(image.width, 720);
+  EXPECT_GT(DarkShare(image, 0.93f, 0.96f, 0.32f, 0.68f), 0.02);
+  if (const char* keep = std::getenv("LUDO_E2E_KEEP_SHOT")) {
+    std::filesystem::copy_file(shot, keep, std::filesystem::copy_options::overwrite_existing);
+  }
+}
+
 TEST(ReconnectTest, AClientKilledMidTableAndStartedAgainOnItsDataFolderComesBackAndTheTableEnds) {
   OnlineLeague league(/*playcom_after_seconds=*/60, Timings());
   ASSERT_EQ(league.error(), "");
@@ -137,7 +190,15 @@ TEST(ReconnectTest, AClientKilledMidTableAndStartedAgainOnItsDataFolderComesBack
 
   auto first = league.StartClient("first", JoinOnlineTable(a, league.password(), 2) + "wait-scene Multiplayer 30\n" + PlayToTheEnd(true),
                                   ClientStart{0, data});
-  auto stay = league.StartClient("stay", JoinOnlineTable(b, league.password(), 2) + "wait-scene Multiplayer 30\n" + PlayToTheEnd(false));
+  // The member who stays plays until it sees the other's seat (opposite its own blue one) marked
+  // away, and on to the end.
+  const std::string away_shot = league.folder() + "/away.png";
+  std::string until_away = PlayUntilResult("Multiplayer");
+  until_away = until_away.substr(0, until_away.find("end\n") + 4);
+  until_away.replace(until_away.find("Multiplayer/ResultPopup/Panel"), 29, "Multiplayer/Seats/Seat1/Panel/Away");
+  auto stay = league.StartClient("stay", JoinOnlineTable(b, league.password(), 2) + "wait-scene Multiplayer 30\n" +
+                                             until_away + "expect-visible Multiplayer/Seats/Seat1/Panel/Away\n" +
+                                             "screenshot " + away_shot + "\n" + PlayToTheEnd(false));
 
   ASSERT_TRUE(WaitForOutput(league, "first", kThrowSeen, kThrowsBeforeTheCut, 40)) << Tail(league.ClientOutput("first"));
   ASSERT_TRUE(std::filesystem::exists(data + "/table-session"));
@@ -164,6 +225,9 @@ TEST(ReconnectTest, AClientKilledMidTableAndStartedAgainOnItsDataFolderComesBack
   ASSERT_EQ(rows.size(), 2u) << Tail(stayOut);
   EXPECT_EQ(ResultRows(againOut), rows);
   ExpectLegalRecord(league, RoomBackAt(againOut));
+  if (const char* keep = std::getenv("LUDO_E2E_KEEP_AWAY_SHOT")) {
+    std::filesystem::copy_file(away_shot, keep, std::filesystem::copy_options::overwrite_existing);
+  }
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <fstream>
+#include <system_error>
 #include <string>
 #include <vector>
 
@@ -56,8 +58,17 @@ std::string Write(const std::string& folder, const std::string& name,
   return path;
 }
 
-TEST(LudoVerify, HonestTableIsVerifiedAndAChangedThrowIsNamed) {
+// Each test writes its records into a folder of its own, removed when the test ends.
+class LudoVerify : public ::testing::Test {
+ protected:
+  ~LudoVerify() override {
+    std::error_code ec;
+    if (!folder.empty()) std::filesystem::remove_all(folder, ec);
+  }
   const std::string folder = MakeTempFolder("ludo-verify");
+};
+
+TEST_F(LudoVerify, HonestTableIsVerifiedAndAChangedThrowIsNamed) {
   ASSERT_FALSE(folder.empty());
   const std::string verify = BinDir() + "/ludo-verify";
   Table table;
@@ -78,8 +89,7 @@ TEST(LudoVerify, HonestTableIsVerifiedAndAChangedThrowIsNamed) {
 
 // A device's own record of a table it left and came back to: the throws before and after the gap
 // check out at their numbers, and a resume line that renumbers throws does not.
-TEST(LudoVerify, ARecordWithAGapIsCheckedFromTheResumeOn) {
-  const std::string folder = MakeTempFolder("ludo-verify");
+TEST_F(LudoVerify, ARecordWithAGapIsCheckedFromTheResumeOn) {
   ASSERT_FALSE(folder.empty());
   const std::string verify = BinDir() + "/ludo-verify";
   Table table;
@@ -108,8 +118,7 @@ TEST(LudoVerify, ARecordWithAGapIsCheckedFromTheResumeOn) {
       << renumbered.out;
 }
 
-TEST(LudoVerify, BrokenCommitmentAndUnreadableRecords) {
-  const std::string folder = MakeTempFolder("ludo-verify");
+TEST_F(LudoVerify, BrokenCommitmentAndUnreadableRecords) {
   ASSERT_FALSE(folder.empty());
   const std::string verify = BinDir() + "/ludo-verify";
   Table table;
