@@ -59,7 +59,7 @@ std::size_t BinaryFrameHeader(std::size_t size, std::array<unsigned char, 10>& h
 }
 
 // A message read is at first given this much room; Beast then says how much the frame still needs.
-constexpr std::size_t kFirstReadBytes = 512;
+constexpr std::size_t kFirstReadBytes = 128;
 // After a message, a read buffer larger than this is given back.
 constexpr std::size_t kKeptReadBytes = 4096;
 

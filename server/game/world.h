@@ -1,6 +1,7 @@
 // The game server's shared state: zones, rooms and users, and every operation on them.
 //
-// One `World` per server, used on the server's one network thread only (no locks). Requests of a
+// One `World` per server, used on one thread only (no locks): the network thread, or with several
+// network threads the world's own thread (game_server.h). Requests of a
 // connection arrive here already decoded and checked against the protocol limits; the World applies
 // them, queues the resulting events on the peers concerned (never waiting for any of them) and calls
 // the zone's extension. Business refusals (a full room, a taken name) go back to the requester as
