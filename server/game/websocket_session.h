@@ -94,6 +94,7 @@ class WebSocketSession : public std::enable_shared_from_this<WebSocketSession>,
   bool flush_posted_ = false;
   bool heard_ = false;    // a frame came in since the last idle tick
   int silent_ticks_ = 0;  // idle ticks in a row without a frame
+  bool ping_pending_ = false;
 };
 
 }  // namespace ludo::game
