@@ -75,8 +75,10 @@ HttpResponse Text(std::string text, http::status status = http::status::ok) {
   return Answer(status, std::move(text), "text/plain; charset=utf-8");
 }
 
+constexpr const char* kJsonType = "application/json; charset=utf-8";
+
 HttpResponse JsonAnswer(const Json& json, http::status status = http::status::ok) {
-  return Answer(status, json.dump(), "application/json; charset=utf-8");
+  return Answer(status, json.dump(), kJsonType);
 }
 
 HttpResponse SuccessAnswer(const Outcome& o) {
@@ -468,7 +470,9 @@ HttpResponse Api::GameResult(Call& c) {
   return JsonAnswer(Json{{"success", o.ok ? "true" : "false"}, {"message", o.message}});
 }
 
-HttpResponse Api::Dashboard(Call& c) { return JsonAnswer(reports_.Dashboard(c.member->id)); }
+HttpResponse Api::Dashboard(Call& c) {
+  return Answer(http::status::ok, reports_.Dashboard(c.member->id), kJsonType);
+}
 HttpResponse Api::Profile(Call& c) { return JsonAnswer(reports_.Profile(c.member->id)); }
 
 HttpResponse Api::UpdateProfile(Call& c) {

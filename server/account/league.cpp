@@ -165,7 +165,7 @@ std::optional<Member> League::Authenticate(const std::string& token) {
   std::uint64_t generation = sessions_.Generation();
   std::optional<Member> m;
   std::int64_t expires_at = 0;
-  store_.Run(TxKind::kRead, [&](Tx& tx) {
+  store_.Run(TxKind::kReadStatement, [&](Tx& tx) {
     auto rows = tx.Exec("SELECT m.id, m.login_id, m.name, m.active, s.expires_at FROM sessions s "
                         "JOIN members m ON m.id = s.member_id WHERE s.token_hash = $1 AND s.expires_at > $2",
                         {digest, now}).rows;

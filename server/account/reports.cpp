@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "server/account/json_text.h"
 #include "server/account/money.h"
 
 namespace ludo::account {
@@ -47,32 +48,34 @@ std::vector<Row> Newest(Tx& tx, const char* sql, std::initializer_list<Value> pa
 
 }  // namespace
 
-Json Reports::Dashboard(std::int64_t id) {
-  Json income;
-  store_.Run(TxKind::kRead, [&](Tx& tx) {
+std::string Reports::Dashboard(std::int64_t id) {
+  std::string answer;
+  store_.Run(TxKind::kReadStatement, [&](Tx& tx) {
     auto m = tx.Exec(kDashboard, {id}).rows.at(0);
     Sums s = SumsAt(m, 9);
-    std::int64_t team = m.Int(12);
-    std::int64_t direct = m.Int(13);
     const std::string& prefix = league_.config().league.referral_url_prefix;
-    income = Json{{"LevelIncome", FormatMoney(s.level_income)},
-                  {"WithdrawIncome", FormatMoney(s.withdrawn)},
-                  {"NetIncome", FormatMoney(s.net)},
-                  {"TotalIncome", FormatMoney(s.level_income)},
-                  {"TotalTeam", std::to_string(team)},
-                  {"TotalDirect", std::to_string(direct)},
-                  {"hreferral", prefix.empty() ? std::string() : prefix + m.Text(0)},
-                  {"UserID", m.Text(0)},
-                  {"Username", m.Text(1)},
-                  {"Email", m.Text(2)},
-                  {"Mobile", m.Text(3)},
-                  {"DOJ", m.Text(4)},
-                  {"PackageName", m.Text(5)},
-                  {"PackageAmount", FormatMoney(m.Int(6))},
-                  {"DateofActivate", m.Text(7)},
-                  {"IDType", m.Int(8) ? "Paid" : "Free"}};
+    JsonText out;
+    out.Begin("income")
+        .Field("LevelIncome", FormatMoney(s.level_income))
+        .Field("WithdrawIncome", FormatMoney(s.withdrawn))
+        .Field("NetIncome", FormatMoney(s.net))
+        .Field("TotalIncome", FormatMoney(s.level_income))
+        .Field("TotalTeam", m.Text(12))
+        .Field("TotalDirect", m.Text(13))
+        .Field("hreferral", prefix.empty() ? std::string() : prefix + m.Text(0))
+        .Field("UserID", m.Text(0))
+        .Field("Username", m.Text(1))
+        .Field("Email", m.Text(2))
+        .Field("Mobile", m.Text(3))
+        .Field("DOJ", m.Text(4))
+        .Field("PackageName", m.Text(5))
+        .Field("PackageAmount", FormatMoney(m.Int(6)))
+        .Field("DateofActivate", m.Text(7))
+        .Field("IDType", m.Int(8) ? "Paid" : "Free")
+        .End();
+    answer = out.Take();
   });
-  return Json{{"income", std::move(income)}};
+  return answer;
 }
 
 Json Reports::Profile(std::int64_t id) {

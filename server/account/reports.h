@@ -22,7 +22,8 @@ class Reports {
  public:
   explicit Reports(League& league) : league_(league), store_(league.store()) {}
 
-  Json Dashboard(std::int64_t member_id);              // {"income": {...sixteen texts}}
+  // {"income": {...sixteen texts}} as JSON text, written without a Json tree (the hottest read).
+  std::string Dashboard(std::int64_t member_id);
   Json Profile(std::int64_t member_id);                // [ {...sixteen texts} ]
   Json Bank(std::int64_t member_id);                   // {AccountNumber, HolderName, IFSC, BankName, BranchName}
   Json Wallet(std::int64_t member_id);                 // {"balance": {...thirty texts}}

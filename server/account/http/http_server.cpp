@@ -1,11 +1,12 @@
 #include "server/account/http/http_server.h"
 
+#include <boost/asio/dispatch.hpp>
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/post.hpp>
 #include <boost/asio/signal_set.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/strand.hpp>
 #include <boost/asio/write.hpp>
 #include <boost/beast/core.hpp>
 #include <spdlog/spdlog.h>
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <atomic>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -50,6 +52,27 @@ bool AcceptableTransferEncoding(std::string_view value) {
   while (!value.empty() && (value.front() == ' ' || value.front() == '\t')) value.remove_prefix(1);
   while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
   return beast::iequals(beast::string_view(value.data(), value.size()), "chunked");
+}
+
+// The status line and the header fields of `res` with the blank line after them, as Beast's
+// serializer writes them (a string body, its length already set): one piece of text, so an answer
+// leaves in one write of two buffers, without the serializer's per-field buffer sequences.
+std::string WireHead(const HttpResponse& res) {
+  std::string head;
+  head.reserve(160);
+  head += "HTTP/1.1 ";
+  head += std::to_string(res.result_int());
+  head += ' ';
+  head.append(SV(res.reason()));
+  head += "\r\n";
+  for (const auto& field : res) {
+    head.append(SV(field.name_string()));
+    head += ": ";
+    head.append(SV(field.value()));
+    head += "\r\n";
+  }
+  head += "\r\n";
+  return head;
 }
 
 class Session : public std::enable_shared_from_this<Session> {
@@ -142,8 +165,10 @@ class Session : public std::enable_shared_from_this<Session> {
     res.keep_alive(keep_alive);
     res.prepare_payload();
     response_ = std::make_shared<HttpResponse>(std::move(res));
+    head_ = WireHead(*response_);
     stream_.expires_after(std::chrono::seconds(limits_.read_timeout_seconds));
-    http::async_write(stream_, *response_, [self = shared_from_this(), keep_alive, drain](beast::error_code ec, std::size_t) {
+    const std::array<net::const_buffer, 2> wire{net::buffer(head_), net::buffer(response_->body())};
+    net::async_write(stream_, wire, [self = shared_from_this(), keep_alive, drain](beast::error_code ec, std::size_t) {
       self->response_.reset();
       if (!ec && drain) {
         beast::error_code ignored;
@@ -175,6 +200,7 @@ class Session : public std::enable_shared_from_this<Session> {
   beast::flat_buffer buffer_;
   std::optional<http::request_parser<http::string_body>> parser_;
   std::shared_ptr<HttpResponse> response_;
+  std::string head_;  // the status line and headers of response_, as they go on the wire
   std::shared_ptr<http::response<http::empty_body>> continue_;
   std::array<char, 16384> scratch_{};
   std::size_t drained_ = 0;

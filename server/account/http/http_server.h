@@ -1,10 +1,13 @@
 // A small multi-threaded HTTP/1.1 server on Boost.Beast: a listener, one session per connection
 // (keep-alive, read time-out, body limit), and a handler that turns each request into an answer.
 //
-// The handler is called on the I/O thread that read the request and must not block: it answers at
-// once or hands the request to other threads, which answer later through the reply callback. While a
-// request waits for its answer the session reads nothing more from its connection. Each I/O thread
-// runs an event loop of its own; connections are dealt to the loops in turn and stay on theirs.
+// The handler is called on the I/O thread that read the request and must not wait for other threads
+// or the network: it answers at once (its own short work included) or hands the request to other
+// threads, which answer later through the reply callback. While a request waits for its answer the
+// session reads nothing more from its connection. Each I/O thread runs an event loop of its own;
+// connections are dealt to the loops in turn and stay on theirs, so a connection's handlers never run
+// on two threads and need no strand. Answers are written from the connection's loop after the pass
+// that produced them, so the answers of one pass leave together.
 //
 // Framing: a request with a Transfer-Encoding other than exactly "chunked" is answered 400 and the
 // connection closed (its body cannot be delimited, so nothing after it can be trusted as a request).

@@ -70,7 +70,14 @@ class Tx {
   virtual Result ExecVector(std::string_view sql, const std::vector<Value>& params) = 0;
 };
 
-enum class TxKind { kRead, kWrite };
+enum class TxKind {
+  kRead,
+  kWrite,
+  // A read of exactly one statement, run as its own transaction (the database's autocommit, which
+  // gives the statement one snapshot as a transaction would): no BEGIN and no COMMIT around it, so on
+  // PostgreSQL one round trip instead of three. A second statement in `fn` throws StoreError kOther.
+  kReadStatement,
+};
 
 class Store {
  public:

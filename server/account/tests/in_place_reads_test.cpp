@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <future>
+#include <optional>
 #include <thread>
 
 #include "server/account/store/sqlite/sqlite_store.h"
@@ -109,6 +110,31 @@ TEST_F(InPlaceReadsTest, AThreadsConnectionBelongsToOneStore) {
   auto second = Open("b.sqlite3");
   InPlaceReads in_place;
   EXPECT_EQ(Count(*second), 0);
+}
+
+// A single-statement read runs without BEGIN and COMMIT, in place or on a worker, and only one statement.
+TEST_F(InPlaceReadsTest, ASingleStatementReadRunsOneStatement) {
+  auto store = Open("a.sqlite3");
+  store->Run(TxKind::kWrite, [](Tx& tx) { tx.Exec("INSERT INTO t (n) VALUES (1)"); });
+  for (bool in_place : {false, true}) {
+    std::optional<InPlaceReads> scope;
+    if (in_place) scope.emplace();
+    std::int64_t n = 0;
+    store->Run(TxKind::kReadStatement, [&](Tx& tx) { n = tx.Exec("SELECT COUNT(*) FROM t").rows.at(0).Int(0); });
+    EXPECT_EQ(n, 1) << in_place;
+    try {
+      store->Run(TxKind::kReadStatement, [](Tx& tx) {
+        tx.Exec("SELECT 1");
+        tx.Exec("SELECT 2");
+      });
+      ADD_FAILURE() << "a second statement ran, in place: " << in_place;
+    } catch (const StoreError& e) {
+      EXPECT_EQ(e.kind(), StoreError::Kind::kOther) << e.what();
+    }
+  }
+  // Nothing was left open: a write still goes through.
+  store->Run(TxKind::kWrite, [](Tx& tx) { tx.Exec("INSERT INTO t (n) VALUES (2)"); });
+  EXPECT_EQ(Count(*store), 2);
 }
 
 }  // namespace

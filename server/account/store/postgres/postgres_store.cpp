@@ -32,7 +32,9 @@ struct Connection {
 
 class PostgresTx final : public Tx {
  public:
-  PostgresTx(Connection& conn, pqxx::transaction_base& work) : conn_(conn), work_(work) {}
+  // `statements`: how many statements this transaction may run (-1: any number).
+  PostgresTx(Connection& conn, pqxx::transaction_base& work, int statements = -1)
+      : conn_(conn), work_(work), statements_left_(statements) {}
 
   Result Exec(std::string_view sql, std::initializer_list<Value> params) override {
     return Run(sql, params.begin(), params.size());
@@ -58,6 +60,10 @@ class PostgresTx final : public Tx {
 
  private:
   Result Run(std::string_view sql, const Value* params, std::size_t count) {
+    if (statements_left_ == 0) {
+      throw StoreError(StoreError::Kind::kOther, "postgresql: more than one statement in a single-statement read");
+    }
+    if (statements_left_ > 0) --statements_left_;
     std::vector<std::string> texts(count);
     std::vector<const char*> args(count, nullptr);
     for (std::size_t i = 0; i < count; ++i) {
@@ -98,6 +104,7 @@ class PostgresTx final : public Tx {
 
   Connection& conn_;
   pqxx::transaction_base& work_;
+  int statements_left_;
 };
 
 class PostgresStore final : public Store {
@@ -153,8 +160,9 @@ class PostgresStore final : public Store {
       // A read opens with "BEGIN READ ONLY" in one round trip.
       std::unique_ptr<pqxx::transaction_base> work;
       if (kind == TxKind::kRead) work = std::make_unique<pqxx::read_transaction>(conn->conn);
+      else if (kind == TxKind::kReadStatement) work = std::make_unique<pqxx::nontransaction>(conn->conn);
       else work = std::make_unique<pqxx::work>(conn->conn);
-      PostgresTx tx(*conn, *work);
+      PostgresTx tx(*conn, *work, kind == TxKind::kReadStatement ? 1 : -1);
       fn(tx);
       work->commit();
     } catch (const pqxx::broken_connection& e) {

@@ -139,8 +139,10 @@ class Connection {
 
 class SqliteTx final : public Tx {
  public:
-  explicit SqliteTx(Connection& conn) : conn_(conn) {}
+  // `statements`: how many statements this transaction may run (-1: any number).
+  SqliteTx(Connection& conn, int statements) : conn_(conn), statements_left_(statements) {}
   Result Exec(std::string_view sql, std::initializer_list<Value> params) override {
+    Take();
     return conn_.Exec(sql, params.begin(), params.size());
   }
   // Writers already hold the database's write lock (BEGIN IMMEDIATE): nothing more to take.
@@ -148,11 +150,20 @@ class SqliteTx final : public Tx {
 
  protected:
   Result ExecVector(std::string_view sql, const std::vector<Value>& params) override {
+    Take();
     return conn_.Exec(sql, params.data(), params.size());
   }
 
  private:
+  void Take() {
+    if (statements_left_ == 0) {
+      throw StoreError(StoreError::Kind::kOther, "sqlite: more than one statement in a single-statement read");
+    }
+    if (statements_left_ > 0) --statements_left_;
+  }
+
   Connection& conn_;
+  int statements_left_;
 };
 
 // The connections of threads inside InPlaceReads scopes: one per thread and store, owned by the
@@ -235,8 +246,14 @@ class SqliteStore final : public Store {
   // cannot even roll back, `discard` drops it (it must not be used again) before the rethrow.
   template <typename Discard>
   static void Transact(Connection& conn, TxKind kind, const std::function<void(Tx&)>& fn, Discard discard) {
+    if (kind == TxKind::kReadStatement) {
+      // Autocommit: the statement is its own transaction, ended when Exec resets it.
+      SqliteTx tx(conn, 1);
+      fn(tx);
+      return;
+    }
     conn.Exec(kind == TxKind::kWrite ? "BEGIN IMMEDIATE" : "BEGIN", nullptr, 0);
-    SqliteTx tx(conn);
+    SqliteTx tx(conn, -1);
     try {
       fn(tx);
       conn.Exec("COMMIT", nullptr, 0);
