@@ -39,8 +39,14 @@ void Unbind(Button* button, EventToken* token) {
 
 LoginManager* LoginManager::instance_ = nullptr;
 
+LoginManager::CredentialHooks& LoginManager::credentialHooks() {
+  static CredentialHooks hooks;
+  return hooks;
+}
+
 void LoginManager::OnEnable() {
   instance_ = this;
+  if (credentialHooks().loggedOut) credentialHooks().loggedOut();
   GameURL::SetFromServices();
   Bind(facebookButton, &facebookToken_, [] {});
   Bind(guestButton, &guestToken_, [this] { OnLogin(); });
@@ -75,6 +81,7 @@ void LoginManager::OnLogin() {
 void LoginManager::StartLogin(std::string accountId, std::string password) {
   // The session of whoever logged in before ends here: requests now name the new member.
   SessionToken::Clear();
+  if (credentialHooks().loggedOut) credentialHooks().loggedOut();
   StartRoutine(LoginRoutine(std::move(accountId), std::move(password)), "Login");
 }
 
@@ -126,6 +133,7 @@ Routine LoginManager::LoginRoutine(std::string accountId, std::string password) 
   switch (SuccessAnswer(answer, &data, &error)) {
     case SuccessOutcome::kSucceeded:
       SessionToken::Set(std::move(data.token), GameURL::loginUrl);
+      if (credentialHooks().loggedIn) credentialHooks().loggedIn(accountId, password);
       if (Runtime* runtime = Runtime::Current()) runtime->scenes().LoadScene(SceneNames::kLobby);
       break;
     case SuccessOutcome::kRefused:

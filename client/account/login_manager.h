@@ -20,6 +20,7 @@
 // load routines belong to this component: hiding it or leaving the scene drops pending answers.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -115,6 +116,15 @@ class LoginManager : public Component {
   void OnDropdownClick(const std::string& value);
   // Chooses the avatar of `item` on the registered screen; nothing without one.
   static void OnAvatarSelected(ProfileAvatarItemList* item);
+
+  // Told once the account server accepted a member's id and password (right before the lobby opens),
+  // and whenever the login screen shows again or a new login starts (no member is logged in then).
+  // The online play derives the key of its saved table from the password; nothing else keeps it.
+  struct CredentialHooks {
+    std::function<void(const std::string& member, const std::string& password)> loggedIn;
+    std::function<void()> loggedOut;
+  };
+  static CredentialHooks& credentialHooks();
 
  protected:
   void OnEnable() override;

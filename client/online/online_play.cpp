@@ -1,5 +1,7 @@
 #include "client/online/online_play.h"
 
+#include "client/account/login_manager.h"
+
 #include "client/match/common_data.h"
 #include "client/match/on_winner.h"
 #include "client/match/player.h"
@@ -65,6 +67,10 @@ void BackToSavedTable() {
 void InstallOnlinePlay() {
   OnlineTableSetup::Install();
   Lobby::OnOpened() = &BackToSavedTable;
+  LoginManager::credentialHooks().loggedIn = [](const std::string& member, const std::string& password) {
+    RunningTable::Unlock(member, password);
+  };
+  LoginManager::credentialHooks().loggedOut = &RunningTable::Lock;
   OnWinner::hooks().sendPlayerWin = &SendPlayerWin;
   OnWinner::hooks().leaveOnline = &LeaveOnline;
 }

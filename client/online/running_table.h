@@ -4,7 +4,11 @@
 // that was killed mid-table can come back to it. It is forgotten, in memory and on disk, when the
 // table ends ("winner"), when the member leaves it on purpose, and when coming back has failed.
 //
-// Process-wide, main thread only.
+// On disk its ticket is sealed with a key derived from the member's password, handed over once at
+// each login (Unlock) and forgotten at logout (Lock). Without a key (no login with a password in this
+// process) the table is kept in memory only: a lost connection still comes back, a restart does not.
+//
+// Process-wide, main thread only (the key is derived on a thread of its own; see Unlock).
 #pragma once
 
 #include <cstdint>
@@ -33,9 +37,18 @@ class RunningTable {
   static void Alive();
   // The table is over or left: forgotten, also on disk.
   static void End();
-  // At the lobby: a saved table of `member` last seen running less than `graceSeconds` ago becomes
-  // the current, running table (true). Any other saved table is removed.
+  // At the lobby: a saved table of `member` last seen running less than `graceSeconds` ago, whose
+  // ticket this login's key opens, becomes the current, running table (true). Any other saved table
+  // (another member's, too old, another password's, damaged or of an older format) is removed.
   static bool Restore(const std::string& member, double graceSeconds);
+
+  // `member` logged in with `password`: the key for its saved table is derived with the salt of a
+  // table of that member saved on this device (so the table of a killed app opens again) or a new
+  // one. The derivation (~0.1 s, 64 MiB) runs on a thread of its own and is waited for where the key
+  // is first needed (Restore, or the first save). Only the key and its salt are kept.
+  static void Unlock(const std::string& member, std::string password);
+  // The member logged out: the key is forgotten.
+  static void Lock();
 
   // Unix seconds; tests replace it.
   static std::function<std::int64_t()>& WallClock();

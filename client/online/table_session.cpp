@@ -26,13 +26,14 @@ bool ParseNumber(const std::string& text, T min, T max, T* out) {
 
 }  // namespace
 
-std::string EncodeTableSession(const TableSession& s) {
+std::string EncodeTableSession(const TableSession& s, const TicketKey& key) {
   const std::pair<const char*, std::string> lines[] = {
       {"host", s.host},
       {"port", std::to_string(s.port)},
       {"zone", s.zone},
       {"member", s.member},
-      {"ticket", s.ticket},
+      {"sealedTicket", key.Seal(s.ticket)},
+      {"salt", key.salt()},
       {"room", s.room},
       {"commit", s.commit},
       {"tokenColor", std::to_string(s.tokenColor)},
@@ -48,8 +49,8 @@ std::string EncodeTableSession(const TableSession& s) {
   return text;
 }
 
-std::optional<TableSession> DecodeTableSession(const std::string& text, std::string* problem) {
-  const auto fail = [problem](std::string why) -> std::optional<TableSession> {
+std::optional<SavedTableSession> DecodeTableSession(const std::string& text, std::string* problem) {
+  const auto fail = [problem](std::string why) -> std::optional<SavedTableSession> {
     if (problem) *problem = std::move(why);
     return std::nullopt;
   };
@@ -61,7 +62,7 @@ std::optional<TableSession> DecodeTableSession(const std::string& text, std::str
     if (eq == std::string::npos || eq == 0) return fail("malformed line '" + line.substr(0, 40) + "'");
     values[line.substr(0, eq)] = line.substr(eq + 1);
   }
-  for (const char* key : {"host", "port", "zone", "member", "ticket", "room", "commit", "tokenColor", "seats",
+  for (const char* key : {"host", "port", "zone", "member", "sealedTicket", "salt", "room", "commit", "tokenColor", "seats",
                           "startedAt", "aliveAt"}) {
     if (!values.count(key)) return fail(std::string("missing key '") + key + "'");
   }
@@ -69,11 +70,14 @@ std::optional<TableSession> DecodeTableSession(const std::string& text, std::str
   s.host = values["host"];
   s.zone = values["zone"];
   s.member = values["member"];
-  s.ticket = values["ticket"];
   s.room = values["room"];
   s.commit = values["commit"];
-  if (s.host.empty() || s.zone.empty() || s.member.empty() || s.ticket.empty() || s.room.empty()) {
-    return fail("an empty host, zone, member, ticket or room");
+  SavedTableSession saved;
+  saved.sealedTicket = values["sealedTicket"];
+  saved.salt = values["salt"];
+  if (s.host.empty() || s.zone.empty() || s.member.empty() || saved.sealedTicket.empty() || saved.salt.empty() ||
+      s.room.empty()) {
+    return fail("an empty host, zone, member, sealedTicket, salt or room");
   }
   if (!ParseNumber(values["port"], 1, 65535, &s.port)) return fail("bad port");
   if (!ParseNumber(values["tokenColor"], 0, 3, &s.tokenColor)) return fail("bad tokenColor");
@@ -82,11 +86,22 @@ std::optional<TableSession> DecodeTableSession(const std::string& text, std::str
       !ParseNumber<std::int64_t>(values["aliveAt"], 0, INT64_MAX, &s.aliveAt)) {
     return fail("bad time");
   }
-  return s;
+  saved.session = std::move(s);
+  return saved;
 }
 
-bool SaveTableSession(const std::string& folder, const TableSession& session, std::string* problem) {
-  const std::string text = EncodeTableSession(session);
+std::optional<TableSession> OpenTableSession(const SavedTableSession& saved, const TicketKey& key) {
+  if (saved.salt != key.salt()) return std::nullopt;
+  std::optional<std::string> ticket = key.Open(saved.sealedTicket);
+  if (!ticket || ticket->empty()) return std::nullopt;
+  TableSession session = saved.session;
+  session.ticket = std::move(*ticket);
+  return session;
+}
+
+bool SaveTableSession(const std::string& folder, const TableSession& session, const TicketKey& key,
+                      std::string* problem) {
+  const std::string text = EncodeTableSession(session, key);
   if (text.empty()) {
     if (problem) *problem = "a value holds a line break";
     return false;
@@ -95,7 +110,7 @@ bool SaveTableSession(const std::string& folder, const TableSession& session, st
   std::filesystem::create_directories(folder, ec);
   const std::string path = folder + "/" + kFileName;
   const std::string temp = path + ".tmp";
-  // Owner only: the ticket lets its member into a table until it expires.
+  // Owner only, although the ticket in it is sealed: the rest names the member and its table.
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   if (fd < 0) {
     if (problem) *problem = "cannot write " + temp;
@@ -117,10 +132,10 @@ bool SaveTableSession(const std::string& folder, const TableSession& session, st
   return true;
 }
 
-std::optional<TableSession> LoadTableSession(const std::string& folder, std::string* problem) {
+std::optional<SavedTableSession> LoadTableSession(const std::string& folder, std::string* problem) {
   std::ifstream in(folder + "/" + kFileName);
   if (!in) {
-    if (problem) *problem = "no saved table";
+    if (problem) *problem = kNoSavedTable;
     return std::nullopt;
   }
   std::stringstream text;

@@ -7,6 +7,8 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +40,7 @@ namespace {
 
 constexpr char kRoom[] = "table-0000000000a1";
 constexpr char kTicket[] = "v1.ticket-of-ann.mac";
+constexpr char kPassword[] = "ann's password";
 
 class RejoinSceneTest : public ::testing::Test {
  protected:
@@ -52,6 +55,7 @@ class RejoinSceneTest : public ::testing::Test {
     services.settings = &settings;
     services.app = app.get();
     saved = Services::Install(services);
+    RunningTable::Unlock("ann", kPassword);  // as her login does
     saved_clock = TableRejoin::Clock();
     saved_wall = RunningTable::WallClock();
     TableRejoin::Clock() = [this] { return now; };
@@ -66,6 +70,7 @@ class RejoinSceneTest : public ::testing::Test {
   }
   void TearDown() override {
     RunningTable::End();
+    RunningTable::Lock();
     SFS::ResetState();
     SFS::SetClientFactory(nullptr);
     TableRejoin::Clock() = saved_clock;
@@ -164,7 +169,10 @@ TEST_F(RejoinSceneTest, ADroppedConnectionComesBackWithTheTicketAndTheTableIsRed
   testing::LogCapture log;
   PlayingTable();
   ASSERT_TRUE(RunningTable::running());
-  EXPECT_TRUE(std::filesystem::exists(folder + "/table-session"));
+  std::stringstream file;
+  file << std::ifstream(folder + "/table-session").rdbuf();
+  EXPECT_NE(file.str().find("room=" + std::string(kRoom)), std::string::npos);
+  EXPECT_EQ(file.str().find(kTicket), std::string::npos);  // sealed
   EXPECT_EQ(Notice(), nullptr);
 
   server.joinAfterLogin = kRoom;  // the server seats a member back by itself
@@ -412,22 +420,49 @@ TEST_F(RejoinSceneTest, AfterARestartTheLobbyTakesTheMemberBackToItsSavedTableWi
   saved_table.commit = "c0ffee";
   saved_table.startedAt = 1798000000 + 900;
   saved_table.aliveAt = 1798000000 + 995;  // 5 s before "now"
+  // The key the app that was killed had: her password with a salt of its own.
+  const online::TicketKey killed = *online::TicketKey::Derive(kPassword, online::TicketKey::NewSalt());
+  const online::TicketKey otherPassword = *online::TicketKey::Derive("not her password", killed.salt());
 
-  // Another member's table, and one seen too long ago, are not taken up and are removed.
-  for (const auto& [member, alive] : {std::pair<std::string, std::int64_t>{"bob", 995}, {"ann", 985}}) {
+  // Another member's table, one seen too long ago, one sealed with another password, and one of the
+  // older format with a plain ticket are not taken up and are removed.
+  struct Case {
+    std::string member;
+    std::int64_t alive;
+    const online::TicketKey* key;
+    bool plain;
+  };
+  for (const Case& c : {Case{"bob", 995, &killed, false}, Case{"ann", 985, &killed, false},
+                        Case{"ann", 995, &otherPassword, false}, Case{"ann", 995, &killed, true}}) {
+    testing::LogCapture log;
     online::TableSession other = saved_table;
-    other.member = member;
-    other.aliveAt = 1798000000 + alive;
-    ASSERT_TRUE(online::SaveTableSession(folder, other, nullptr));
+    other.member = c.member;
+    other.aliveAt = 1798000000 + c.alive;
+    if (c.plain) {
+      std::ofstream(folder + "/table-session") << "host=127.0.0.1\nport=9933\nzone=LudoGame\nmember=ann\nticket="
+                                               << kTicket << "\nroom=" << kRoom
+                                               << "\ncommit=c0ffee\ntokenColor=3\nseats=2\nstartedAt=1798000900\n"
+                                                  "aliveAt=1798000995\n";
+    } else {
+      ASSERT_TRUE(online::SaveTableSession(folder, other, *c.key, nullptr));
+    }
+    RunningTable::Unlock("ann", kPassword);  // logged in again, as the restarted app does
     Lobby::OnOpened()();
     rt.Step();
-    EXPECT_FALSE(RunningTable::current()) << member;
-    EXPECT_FALSE(std::filesystem::exists(folder + "/table-session")) << member;
+    EXPECT_FALSE(RunningTable::current()) << c.member << c.alive;
+    EXPECT_FALSE(std::filesystem::exists(folder + "/table-session")) << c.member << c.alive;
+    if (c.key == &otherPassword) {
+      EXPECT_TRUE(log.Has("a saved table of ann whose ticket this login cannot open is removed"));
+    }
+    if (c.plain) {
+      EXPECT_TRUE(log.Has("a saved table that cannot be read is removed (missing key 'sealedTicket')"));
+    }
   }
 
   UserData::tokenColor = TokenColor::RED;  // the restarted app remembers nothing of the table
   UserData::totalPlayer = TotalPlayer::FOUR;
-  ASSERT_TRUE(online::SaveTableSession(folder, saved_table, nullptr));
+  ASSERT_TRUE(online::SaveTableSession(folder, saved_table, killed, nullptr));
+  RunningTable::Unlock("ann", kPassword);
   server.joinAfterLogin = kRoom;
   Lobby::OnOpened()();
   rt.Step(4);
@@ -446,6 +481,31 @@ TEST_F(RejoinSceneTest, AfterARestartTheLobbyTakesTheMemberBackToItsSavedTableWi
   EXPECT_TRUE(At(Seat(0), 0, 3));
   EXPECT_FALSE(DiceReady(2));
   EXPECT_TRUE(RunningTable::running());
+  // Saved again with the key of this login, whose salt is the one the file had.
+  RunningTable::Alive();
+  now += 3;
+  RunningTable::Alive();
+  const std::optional<online::SavedTableSession> again = online::LoadTableSession(folder, nullptr);
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->salt, killed.salt());
+  EXPECT_EQ(online::OpenTableSession(*again, killed)->ticket, kTicket);
+}
+
+TEST_F(RejoinSceneTest, WithoutALoginWithAPasswordTheTableIsKeptInMemoryOnly) {
+  RunningTable::Lock();
+  testing::LogCapture log;
+  PlayingTable();
+  ASSERT_TRUE(RunningTable::running());
+  EXPECT_FALSE(std::filesystem::exists(folder + "/table-session"));
+  EXPECT_TRUE(log.Has("the running table is kept in memory only: no login with a password in this run"));
+  // Coming back within the run still works, from memory.
+  server.joinAfterLogin = kRoom;
+  server.Drop("unknown");
+  rt.Step(3);
+  ASSERT_GE(server.logins.size(), 2u);
+  EXPECT_EQ(server.logins.back().password, kTicket);
+  EXPECT_TRUE(RunningTable::running());
+  EXPECT_FALSE(std::filesystem::exists(folder + "/table-session"));
 }
 
 }  // namespace

@@ -219,7 +219,9 @@ void WebSocketSession::OnIdleTick() {
   }
   ++silent_ticks_;
   if (silent_ticks_ == 2) {  // half the time-out without a word: ask for a pong
-    ws_.async_ping({}, [self = shared_from_this()](beast::error_code) {});
+    if (ping_pending_) return;  // the last one is still waiting behind a write
+    ping_pending_ = true;
+    ws_.async_ping({}, [self = shared_from_this()](beast::error_code) { self->ping_pending_ = false; });
   } else if (silent_ticks_ >= 4) {
     spdlog::debug("{}: idle for {} ms, dropped", remote_, context_.config.idle_timeout_ms);
     open_ = false;

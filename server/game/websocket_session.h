@@ -10,8 +10,8 @@
 // ordered_write_stream.h for how that stays in order with Beast's control frames). The read
 // buffer grows to what arrives and gives memory back after a large message. Idle connections are
 // pinged and closed after the idle time-out: the network loop's one idle timer looks at every
-// connection four times per time-out; a connection that heard nothing (no frame, no pong) for
-// half of it is pinged, and one silent for all of it is dropped.
+// connection four times per time-out; a connection that heard nothing (no frame, no pong) at two
+// looks in a row is pinged, and one silent at four is dropped.
 #pragma once
 
 #include <array>
@@ -94,6 +94,7 @@ class WebSocketSession : public std::enable_shared_from_this<WebSocketSession>,
   bool flush_posted_ = false;
   bool heard_ = false;    // a frame came in since the last idle tick
   int silent_ticks_ = 0;  // idle ticks in a row without a frame
+  bool ping_pending_ = false;
 };
 
 }  // namespace ludo::game

@@ -1,5 +1,5 @@
-// The saved table session: its text round trip, the refusal of damaged files, and the file itself in
-// a real temporary folder (owner-only, replaced whole).
+// The saved table session: its text round trip with the ticket sealed, the refusal of damaged files,
+// and the file itself in a real temporary folder (owner-only, replaced whole, no ticket in it).
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "client/online/table_session.h"
 
@@ -29,15 +30,33 @@ TableSession Sample() {
   return s;
 }
 
-TEST(TableSessionTest, TheTextRoundTripsAndDamagedTextIsRefusedNamingWhy) {
+const TicketKey& Key() {
+  static const TicketKey key = *TicketKey::Derive("the member's password", TicketKey::NewSalt());
+  return key;
+}
+
+TEST(TableSessionTest, TheTextRoundTripsWithTheTicketSealedAndDamagedTextIsRefusedNamingWhy) {
   const TableSession s = Sample();
-  EXPECT_EQ(DecodeTableSession(EncodeTableSession(s), nullptr), s);
+  const std::string good = EncodeTableSession(s, Key());
+  EXPECT_EQ(good.find(s.ticket), std::string::npos);
+  EXPECT_EQ(good.find("ticket=v1"), std::string::npos);
+  EXPECT_NE(good.find("salt=" + Key().salt() + "\n"), std::string::npos);
+  const std::optional<SavedTableSession> saved = DecodeTableSession(good, nullptr);
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->session.ticket, "");
+  EXPECT_EQ(saved->salt, Key().salt());
+  EXPECT_EQ(OpenTableSession(*saved, Key()), s);
+
+  // Another password's key, or another salt beside the sealed ticket, opens nothing.
+  EXPECT_FALSE(OpenTableSession(*saved, *TicketKey::Derive("another password", Key().salt())));
+  SavedTableSession other_salt = *saved;
+  other_salt.salt = TicketKey::NewSalt();
+  EXPECT_FALSE(OpenTableSession(other_salt, Key()));
 
   TableSession broken = s;
   broken.room = "a\nb";
-  EXPECT_EQ(EncodeTableSession(broken), "");
+  EXPECT_EQ(EncodeTableSession(broken, Key()), "");
 
-  const std::string good = EncodeTableSession(s);
   const auto replaced = [&](const std::string& from, const std::string& to) {
     std::string text = good;
     text.replace(text.find(from), from.size(), to);
@@ -48,7 +67,8 @@ TEST(TableSessionTest, TheTextRoundTripsAndDamagedTextIsRefusedNamingWhy) {
       {replaced("seats=4", "seats=3"), "bad seats"},
       {replaced("tokenColor=1", "tokenColor=x"), "bad tokenColor"},
       {replaced("aliveAt=1798000042", "aliveAt=-5"), "bad time"},
-      {replaced("ticket=v1.cGF5bG9hZA.bWFj", "ticket="), "an empty host, zone, member, ticket or room"},
+      {replaced("salt=" + Key().salt(), "salt="), "an empty host, zone, member, sealedTicket, salt or room"},
+      {replaced("sealedTicket=", "ticket=v1.cGF5bG9hZA.bWFj\nx="), "missing key 'sealedTicket'"},  // the older, plain file
       {replaced("room=", "rom="), "missing key 'room'"},
       {good + "garbage\n", "malformed line 'garbage'"},
   };
@@ -65,17 +85,23 @@ TEST(TableSessionTest, TheFileIsTheOwnersOnlyAndIsReplacedWhole) {
   const std::string root = pattern, folder = root + "/data";
   std::string problem;
   EXPECT_FALSE(LoadTableSession(folder, &problem));
-  EXPECT_EQ(problem, "no saved table");
+  EXPECT_EQ(problem, kNoSavedTable);
 
   TableSession s = Sample();
-  ASSERT_TRUE(SaveTableSession(folder, s, &problem)) << problem;
+  ASSERT_TRUE(SaveTableSession(folder, s, Key(), &problem)) << problem;
   struct stat st {};
   ASSERT_EQ(::stat((folder + "/table-session").c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
   s.aliveAt += 2;
-  ASSERT_TRUE(SaveTableSession(folder, s, &problem));
-  EXPECT_EQ(LoadTableSession(folder, nullptr), s);
+  ASSERT_TRUE(SaveTableSession(folder, s, Key(), &problem));
+  const std::optional<SavedTableSession> loaded = LoadTableSession(folder, nullptr);
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(OpenTableSession(*loaded, Key()), s);
   EXPECT_FALSE(std::filesystem::exists(folder + "/table-session.tmp"));
+  std::stringstream text;
+  text << std::ifstream(folder + "/table-session").rdbuf();
+  EXPECT_NE(text.str().find("member=LD1001\n"), std::string::npos);
+  EXPECT_EQ(text.str().find(s.ticket), std::string::npos);
 
   std::ofstream(folder + "/table-session") << "host=x\n";  // a damaged file reads as none
   EXPECT_FALSE(LoadTableSession(folder, &problem));
