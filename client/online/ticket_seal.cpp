@@ -19,6 +19,7 @@ std::string Hex(const unsigned char* data, std::size_t size) {
 }
 
 std::optional<std::vector<unsigned char>> Unhex(const std::string& hex) {
+  if (hex.empty()) return std::vector<unsigned char>();
   std::vector<unsigned char> out(hex.size() / 2);
   std::size_t size = 0;
   const char* end = nullptr;
