@@ -124,6 +124,14 @@ class RejoinSceneTest : public ::testing::Test {
     d.PutInt("turnTimer", seconds);
     server.Push("TurnStatus", d);
   }
+  // This member (ann, seat 2) presses her dice and the server answers with `value`.
+  void Roll(int value) {
+    GameObject::Find("Multiplayer/Seats/Seat2/Panel/Dice")->GetComponent<Button>()->Click();
+    DataObject d;
+    d.PutText("username", "ann");
+    d.PutInt("DiceNum", value);
+    server.Push("DiceNumber", d);
+  }
   void State(std::vector<int> tokens) {
     DataObject d;
     d.PutTextArray("username", {"ann", "bob"});
@@ -216,12 +224,8 @@ TEST_F(RejoinSceneTest, ADroppedConnectionComesBackWithTheTicketAndTheTableIsRed
   Turn("ann", 25);
   rt.Step();
   ASSERT_TRUE(DiceReady(2));
-  GameObject::Find("Multiplayer/Seats/Seat2/Panel/Dice")->GetComponent<Button>()->Click();
+  Roll(3);
   EXPECT_EQ(server.commands.back(), "DiceNumber");
-  DataObject three;
-  three.PutText("username", "ann");
-  three.PutInt("DiceNum", 3);
-  server.Push("DiceNumber", three);
   rt.Step();
   rt.Advance(2.0);
   EXPECT_TRUE(At(Seat(2), 1, 8));
@@ -243,11 +247,7 @@ TEST_F(RejoinSceneTest, TheRedrawStopsWalksAndEntriesStillShowing) {
   PlayingTable();
   Turn("ann", 25);
   rt.Step();
-  GameObject::Find("Multiplayer/Seats/Seat2/Panel/Dice")->GetComponent<Button>()->Click();
-  DataObject six;
-  six.PutText("username", "ann");
-  six.PutInt("DiceNum", 6);
-  server.Push("DiceNumber", six);
+  Roll(6);
   rt.Advance(1.2);
   Seat(2)->tokens[0]->tokenButton->Click();  // enters the board: its move to the entry square shows 0.4 s
   rt.Step();
@@ -262,11 +262,7 @@ TEST_F(RejoinSceneTest, TheRedrawStopsWalksAndEntriesStillShowing) {
   // A walk of four squares under way, then the server's board: it stops there, and its end sends nothing.
   Turn("ann", 25);
   rt.Step();
-  GameObject::Find("Multiplayer/Seats/Seat2/Panel/Dice")->GetComponent<Button>()->Click();
-  DataObject four;
-  four.PutText("username", "ann");
-  four.PutInt("DiceNum", 4);
-  server.Push("DiceNumber", four);
+  Roll(4);
   rt.Advance(1.1);
   ASSERT_TRUE(Seat(2)->IsWalking());
   const std::size_t sent = server.variables.size();

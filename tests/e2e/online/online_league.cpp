@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -137,6 +138,17 @@ std::string PlayUntilResult(const std::string& scene) {
          "end\n"
          "expect-visible " + scene + "/ResultPopup/Panel\n"
          "dump\n";
+}
+
+std::vector<std::string> ResultRows(const std::string& output) {
+  std::vector<std::string> rows;
+  const std::regex row("Place \"([0-9]+)\"\\s+Name \"([^\"]+)\"");
+  const auto last_dump = output.rfind("ResultPopup");
+  const std::string tail = last_dump == std::string::npos ? output : output.substr(last_dump);
+  for (auto it = std::sregex_iterator(tail.begin(), tail.end(), row); it != std::sregex_iterator(); ++it) {
+    rows.push_back((*it)[1].str() + " " + (*it)[2].str());
+  }
+  return rows;
 }
 
 }  // namespace ludo::testing

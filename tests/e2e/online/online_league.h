@@ -75,5 +75,7 @@ std::string JoinOnlineTable(const std::string& member, const std::string& passwo
 // Presses whatever this member may press on `scene` ("Multiplayer" or "MultiplayerBot") until its
 // result popup shows; then dumps the screen.
 std::string PlayUntilResult(const std::string& scene);
+// The result rows ("place name") of the last dump in a client's output.
+std::vector<std::string> ResultRows(const std::string& output);
 
 }  // namespace ludo::testing

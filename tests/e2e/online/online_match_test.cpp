@@ -11,7 +11,6 @@
 #include <memory>
 #include <optional>
 #include <thread>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -20,18 +19,6 @@
 
 namespace ludo::testing {
 namespace {
-
-// The result rows ("place name") of the last dump in a client's output.
-std::vector<std::string> ResultRows(const std::string& output) {
-  std::vector<std::string> rows;
-  std::regex row("Place \"([0-9]+)\"\\s+Name \"([^\"]+)\"");
-  const auto last_dump = output.rfind("ResultPopup");
-  const std::string tail = last_dump == std::string::npos ? output : output.substr(last_dump);
-  for (auto it = std::sregex_iterator(tail.begin(), tail.end(), row); it != std::sregex_iterator(); ++it) {
-    rows.push_back((*it)[1].str() + " " + (*it)[2].str());
-  }
-  return rows;
-}
 
 // The end of a client's output, where a failed step says what it expected.
 std::string Tail(const std::string& output) {

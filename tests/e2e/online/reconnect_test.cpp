@@ -49,17 +49,6 @@ bool WaitForOutput(OnlineLeague& league, const std::string& tag, const std::stri
   return false;
 }
 
-std::vector<std::string> ResultRows(const std::string& output) {
-  std::vector<std::string> rows;
-  std::regex row("Place \"([0-9]+)\"\\s+Name \"([^\"]+)\"");
-  const auto last_dump = output.rfind("ResultPopup");
-  const std::string tail = last_dump == std::string::npos ? output : output.substr(last_dump);
-  for (auto it = std::sregex_iterator(tail.begin(), tail.end(), row); it != std::sregex_iterator(); ++it) {
-    rows.push_back((*it)[1].str() + " " + (*it)[2].str());
-  }
-  return rows;
-}
-
 // Plays to the popup and waits for the dice check; a device that was away checks the throws it saw,
 // which its line says (the test reads it from the log).
 std::string PlayToTheEnd(bool away) {
