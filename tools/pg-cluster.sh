@@ -23,10 +23,15 @@ port_free() {
   ! (exec 3<>"/dev/tcp/127.0.0.1/$1") 2>/dev/null
 }
 
+# A port below the kernel's range for outgoing connections (ip_local_port_range), so a loopback
+# busy with many client sockets (a load test, connections in TIME_WAIT) never holds the one picked:
+# those cannot be seen by a connect test, yet make the server's bind fail.
 pick_port() {
-  local port tries=0
+  local port tries=0 low=20000 high
+  high="$(awk '{print $1}' /proc/sys/net/ipv4/ip_local_port_range 2>/dev/null || echo 32768)"
+  [ "$high" -gt $((low + 1000)) ] 2>/dev/null || { low=10000; high=20000; }
   while [ $tries -lt 200 ]; do
-    port=$(( 20000 + (RANDOM * 32768 + RANDOM) % 40000 ))
+    port=$(( low + (RANDOM * 32768 + RANDOM) % (high - low) ))
     if port_free "$port"; then echo "$port"; return 0; fi
     tries=$((tries + 1))
   done
