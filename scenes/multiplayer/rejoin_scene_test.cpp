@@ -132,6 +132,14 @@ class RejoinSceneTest : public ::testing::Test {
     d.PutInt("DiceNum", value);
     server.Push("DiceNumber", d);
   }
+  // The server's winner list: bob first, then ann.
+  void Winner() {
+    DataObject d;
+    d.PutTextArray("winnerName", {"bob", "ann"});
+    d.PutIntArray("winnerCount", {1, 2});
+    d.PutIntArray("colorIndex", {0, 3});
+    server.Push("winner", d);
+  }
   void State(std::vector<int> tokens) {
     DataObject d;
     d.PutTextArray("username", {"ann", "bob"});
@@ -230,11 +238,7 @@ TEST_F(RejoinSceneTest, ADroppedConnectionComesBackWithTheTicketAndTheTableIsRed
   rt.Advance(2.0);
   EXPECT_TRUE(At(Seat(2), 1, 8));
 
-  DataObject winner;
-  winner.PutTextArray("winnerName", {"bob", "ann"});
-  winner.PutIntArray("winnerCount", {1, 2});
-  winner.PutIntArray("colorIndex", {0, 3});
-  server.Push("winner", winner);
+  Winner();
   rt.Step(2);
   EXPECT_NE(GameObject::Find("Multiplayer/ResultPopup/Panel"), nullptr);
   EXPECT_FALSE(RunningTable::current());
@@ -301,11 +305,7 @@ TEST_F(RejoinSceneTest, ASeatWhoseMemberIsOutOfTheRoomIsMarkedAwayUntilItComesBa
   EXPECT_FALSE(away(0));
 
   // After the winner list, a member who leaves the room has left the finished table, not dropped.
-  DataObject winner;
-  winner.PutTextArray("winnerName", {"bob", "ann"});
-  winner.PutIntArray("winnerCount", {1, 2});
-  winner.PutIntArray("colorIndex", {0, 3});
-  server.Push("winner", winner);
+  Winner();
   rt.Step(2);
   SFS::RoomPlayersUpdated.Invoke(room({"ann"}));
   EXPECT_FALSE(away(0));
@@ -334,11 +334,7 @@ TEST_F(RejoinSceneTest, LeavingWhileAwayOrAfterTheEndWithoutAConnectionReachesTh
   SFS::ResetState();
   server.connectOutcomes.clear();
   PlayingTable();
-  DataObject winner;
-  winner.PutTextArray("winnerName", {"bob", "ann"});
-  winner.PutIntArray("winnerCount", {1, 2});
-  winner.PutIntArray("colorIndex", {0, 3});
-  server.Push("winner", winner);
+  Winner();
   rt.Step(2);
   server.Drop("unknown");
   rt.Step(2);
