@@ -1,13 +1,12 @@
 #include "client/online/table_session.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
+
+#include "base/atomic_file.h"
 
 namespace ludo::online {
 namespace {
@@ -109,23 +108,8 @@ bool SaveTableSession(const std::string& folder, const TableSession& session, co
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
   const std::string path = folder + "/" + kFileName;
-  const std::string temp = path + ".tmp";
   // Owner only, although the ticket in it is sealed: the rest names the member and its table.
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    if (problem) *problem = "cannot write " + temp;
-    return false;
-  }
-  std::size_t written = 0;
-  while (written < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-    if (n <= 0) break;
-    written += static_cast<std::size_t>(n);
-  }
-  const bool closed = ::close(fd) == 0;
-  const bool ok = written == text.size() && closed;
-  if (!ok || std::rename(temp.c_str(), path.c_str()) != 0) {
-    std::filesystem::remove(temp, ec);
+  if (!WriteFileAtomically(path, text, 0600)) {
     if (problem) *problem = "cannot write " + path;
     return false;
   }

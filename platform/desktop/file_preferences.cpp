@@ -1,30 +1,16 @@
 #include "platform/desktop/file_preferences.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 
+#include "base/atomic_file.h"
 #include "platform/desktop/xdg_folder.h"
 
 namespace ludo {
 namespace {
-
-bool WriteAll(int fd, const std::string& text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
 
 class FilePreferences : public Preferences {
  public:
@@ -78,14 +64,7 @@ class FilePreferences : public Preferences {
     text << "# ludo-league preferences: key=value\n";
     for (const auto& [key, value] : values_) text << key << '=' << value << '\n';
 
-    const std::string temp = path_ + ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    bool ok = WriteAll(fd, text.str()) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok) ok = ::rename(temp.c_str(), path_.c_str()) == 0;
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
+    return WriteFileAtomically(path_, text.str(), 0644);
   }
 
   std::string folder_;
